@@ -128,9 +128,10 @@ void TAnaform::showLanguage(int language) {
 }
 
 void TAnaform::reportError(const QString& text) {
-    // Not at the very end: a box then would hold up the end of the session.
+    // Not at the very end: a box then would hold up the end of the session. Told, never
+    // waited on: a save or a logon entry can fail just before an action is carried out.
     if (!m_destroyed)
-        m_deps.prompts->showError(this, QString::fromUtf8(qz::kProgramTitle), text);
+        m_deps.prompts->tellError(this, QString::fromUtf8(qz::kProgramTitle), text);
 }
 
 void TAnaform::reportSaveFailure() {

@@ -97,7 +97,9 @@ void TAnaform::taskFailed(qz::PowerAction action, const QString& error) {
     const QString text = actionMessage(qz::MessageId::ActionFailed, action, error);
     // The window may be in the tray: the notification is what is seen first.
     notifyOutcome(text);
-    m_deps.prompts->showError(this, QString::fromUtf8(qz::kProgramTitle), text);
+    // Told inside the task's life: the task goes on (an everyday one to its next day) while
+    // the box stays open.
+    m_deps.prompts->tellError(this, QString::fromUtf8(qz::kProgramTitle), text);
 }
 
 QString TAnaform::missedText(qz::PowerAction action, const QDateTime& dueTime) const {

@@ -93,6 +93,13 @@ bool Countdown::postpone(qint64 msecs) {
     return true;
 }
 
+bool Countdown::isDue(const QDateTime& now) const {
+    if (!m_armed || !now.isValid())
+        return false;
+    const qint64 overdue = m_endUtc.msecsTo(now);
+    return overdue >= 0 && overdue <= kMissedGraceMSecs;
+}
+
 bool Countdown::confirmCarriedOut(const QDateTime& now) {
     if (!m_armed)
         return false;

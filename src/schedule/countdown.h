@@ -66,6 +66,8 @@ public:
     // The owner carried out the action of a Due tick. Returns true when an everyday task was
     // armed again for its next day (ring restarts from 0), false when the task is now idle.
     bool confirmCarriedOut(const QDateTime& now);
+    // Armed, its end reached, and not more than the grace minute ago.
+    bool isDue(const QDateTime& now) const;
 
     bool isArmed() const { return m_armed; }
     TriggerMode mode() const { return m_mode; }

@@ -149,6 +149,10 @@ void ScheduledTask::timerGorevTimer() {
 
 void ScheduledTask::carryOut() {
     Q_EMIT aboutToCarryOut(m_action);
+    // Whatever ran on that signal may have stopped the task (a stop is final) or let time
+    // pass: the action comes only while it is due, else the next tick decides.
+    if (!m_countdown.isDue(m_clock.now()))
+        return;
     if (!m_power) {
         outcome({});
         return;

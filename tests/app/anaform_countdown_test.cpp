@@ -430,6 +430,66 @@ TEST_F(CountdownTest, RefusalAtTheEndIsShownAndAnEverydayTaskWaitsForItsNextDay)
     EXPECT_EQ(stored("hergun"), "1");
 }
 
+// Whatever goes wrong at the due moment is told in a box nobody has to answer: with it left
+// open (a --cancel arriving and time passing meanwhile, were it waited on), the action comes
+// at its time, and an everyday task goes on to its next day.
+TEST_F(CountdownTest, ABoxAtTheDueMomentNeverHoldsTheAction) {
+    const struct {
+        const char* name;
+        bool everyday;
+        std::function<void()> breakIt; // once armed, before the due moment
+        const char* told;
+        long locks; // at the due moment
+    } cases[] = {
+        {"the settings cannot be saved", false,
+         [this] { registry->writesBeforeRefusal = int(registry->writeLog.size()); }, "settings", 1},
+        {"the logon entry cannot be written", true, [this] { logon->registerFails = true; },
+         "ZE Zivuzoziz", 1},
+        {"the system refuses at once", true,
+         [this] {
+             power->impossible = {{"canUseSession", "no session"}};
+         },
+         "no session", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry = std::make_shared<FakeRegistryState>();
+        logon = std::make_shared<FakeRunAtStartupState>();
+        TAnaform& w = startAt(QDateTime(QDate(2026, 3, 10), QTime(22, 59)));
+        child<TqzButton>("btnLock")->setDown(true);
+        if (c.everyday) {
+            choose("radiohergun");
+            arm();
+        } else {
+            armFromNow("00:01");
+        }
+        c.breakIt();
+        prompts->whileOpen = [&] {
+            w.cancelTask();
+            clock->advanceMSecs(90'000);
+        };
+        tickAfter(60'000);
+
+        EXPECT_EQ(std::count(power->calls.begin(), power->calls.end(), "lock"), c.locks);
+        ASSERT_FALSE(prompts->errors.empty());
+        EXPECT_TRUE(prompts->errors.back().text.contains(QLatin1String(c.told)))
+            << prompts->errors.back().text.toStdString();
+        for (const auto& box : prompts->errors)
+            EXPECT_FALSE(box.waited) << box.text.toStdString();
+        EXPECT_EQ(w.task().isArmed(), c.everyday);
+        if (c.everyday) {
+            // The box is still open: the next day's action comes all the same.
+            EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
+            power->impossible.clear();
+            power->calls.clear();
+            tickAfter(24 * 3600'000LL);
+            EXPECT_EQ(std::count(power->calls.begin(), power->calls.end(), "lock"), 1);
+        }
+        prompts->whileOpen = {};
+        destroyWindow();
+    }
+}
+
 TEST_F(CountdownTest, InputRestartsAnIdleCountdown) {
     TAnaform& w = startAt();
     choose("radioBostaKalma");

@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz::test {
@@ -26,17 +28,31 @@ struct RecordingPrompts : UserPrompts {
     struct Box {
         QString title;
         QString text;
+        bool waited = false; // the caller waited until it was answered
     };
     std::vector<Box> errors;
     std::vector<Box> questions;
     bool answer = false;
+    // What happens while a box that is waited on stays open, before it is answered.
+    std::function<void()> whileOpen;
 
     void showError(QWidget*, const QString& title, const QString& text) override {
-        errors.push_back({title, text});
+        errors.push_back({title, text, true});
+        leftOpen();
+    }
+    void tellError(QWidget*, const QString& title, const QString& text) override {
+        errors.push_back({title, text, false});
     }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        questions.push_back({title, text});
+        questions.push_back({title, text, true});
+        leftOpen();
         return answer;
+    }
+
+private:
+    void leftOpen() {
+        if (whileOpen)
+            std::exchange(whileOpen, {})();
     }
 };
 

@@ -13,6 +13,7 @@
 #include "widgets/qz_switch.h"
 #include "widgets/qz_time_edit.h"
 
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,6 +192,25 @@ TEST(runGuarded, ShowsAnEscapingErrorInTheErrorBoxAndGoesOn) {
     EXPECT_EQ(prompts.errors[0].title, "QZ Duvodoro Ruruzovad");
     EXPECT_EQ(prompts.errors[0].text, "disk full");
     EXPECT_EQ(prompts.errors[1].text, "Unknown error");
+    // The handler may be the task's tick: the box is told, never waited on.
+    EXPECT_FALSE(prompts.errors[0].waited);
+}
+
+// The platform's told box returns at once, and a newer one takes the place of one still open.
+TEST(MessageBoxPrompts, AToldBoxReturnsAtOnceAndReplacesTheLastOne) {
+    MessageBoxPrompts prompts;
+    QWidget parent;
+    parent.show();
+    prompts.tellError(&parent, QStringLiteral("QZ"), QStringLiteral("first"));
+    prompts.tellError(&parent, QStringLiteral("QZ"), QStringLiteral("second"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QMessageBox*> open = parent.findChildren<QMessageBox*>();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(open[0]->isVisible());
+    EXPECT_EQ(open[0]->text(), QStringLiteral("second"));
+    open[0]->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(parent.findChildren<QMessageBox*>().isEmpty());
 }
 
 // Choosing the action and the everyday trigger, arming and stopping store what the next

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace qz {
 namespace {
@@ -215,6 +216,46 @@ TEST_F(ScheduledTaskTest, AnswerAfterStopIsDropped) {
     power.pending[0]("Access denied");
     EXPECT_EQ(failed.size(), 0);
     EXPECT_FALSE(task.isArmed());
+}
+
+// What runs on the last moment before the action (a save, and whatever its failure shows)
+// may stop the task or let time pass: a stop stays final and an action never comes late.
+TEST_F(ScheduledTaskTest, TheActionFollowsOnlyATaskStillDueAfterItsLastMoment) {
+    const struct {
+        const char* name;
+        std::function<void(ScheduledTask&, ManualClock&)> meanwhile;
+        bool carriedOut;
+        bool armedAfter; // a moment later
+        int missedCount;
+    } cases[] = {
+        {"nothing happens", [](ScheduledTask&, ManualClock&) {}, true, false, 0},
+        {"stopped", [](ScheduledTask& t, ManualClock&) { t.stop(); }, false, false, 0},
+        {"within the grace minute", [](ScheduledTask&, ManualClock& c) { c.advanceMSecs(30'000); },
+         true, false, 0},
+        {"past the grace minute", [](ScheduledTask&, ManualClock& c) { c.advanceMSecs(90'000); },
+         false, false, 1},
+        {"postponed", [](ScheduledTask& t, ManualClock&) { t.postpone(); }, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock caseClock{kNow};
+        RecordingPowerBackend casePower;
+        ScheduledTask caseTask{caseClock, &casePower, nullptr};
+        QSignalSpy caseMissed{&caseTask, &ScheduledTask::missed};
+        QObject::connect(&caseTask, &ScheduledTask::aboutToCarryOut, &caseTask,
+                         [&] { c.meanwhile(caseTask, caseClock); });
+        ASSERT_EQ(caseTask.arm(planOf(PowerAction::Lock, TriggerMode::FromNow, QTime(0, 1))),
+                  ArmResult::Armed);
+        casePower.calls.clear();
+        caseClock.advanceMSecs(60'000);
+        caseTask.timerGorevTimer();
+        caseClock.advanceMSecs(1'000);
+        caseTask.timerGorevTimer();
+        const bool locked = std::count(casePower.calls.begin(), casePower.calls.end(), "lock");
+        EXPECT_EQ(locked, c.carriedOut);
+        EXPECT_EQ(caseTask.isArmed(), c.armedAfter);
+        EXPECT_EQ(caseMissed.size(), c.missedCount);
+    }
 }
 
 TEST_F(ScheduledTaskTest, PostponeMovesTheEndExceptForAnIdleTask) {

@@ -25,7 +25,8 @@ bool runGuarded(UserPrompts& prompts, QWidget* parent, const std::function<void(
         handler();
         return true;
     } catch (...) {
-        prompts.showError(parent, QString::fromUtf8(kProgramTitle),
+        // Told, not waited on: the failing handler may be the task's own tick.
+        prompts.tellError(parent, QString::fromUtf8(kProgramTitle),
                           describe(std::current_exception()));
         return false;
     }
