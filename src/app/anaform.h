@@ -181,7 +181,8 @@ private:
     QString actionCaption(qz::PowerAction action) const;
     // The action as the messages name it in the active language.
     QString actionInMessage(qz::PowerAction action) const;
-    // The message naming the action, with the system's reason on a line of its own.
+    // The message naming the action, with the system's reason told in the user's words on a
+    // line of its own.
     QString actionMessage(qz::MessageId id, qz::PowerAction action, const QString& reason) const;
     QString refusalText(qz::ArmResult result, qz::PowerAction action) const;
     void showRefusal(const QString& text);

@@ -74,7 +74,8 @@ TEST_F(AnaformTest, StoredEverydayTaskThatCannotBeArmedAgainIsSaidSo) {
     EXPECT_EQ(w.selectedMode(), TriggerMode::Everyday); // the task is shown, to arm otherwise
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_EQ(prompts->errors[0].text,
-              "Sleep is not possible on this computer now. The system answered:\nCanHibernate: na");
+              "Sleep is not possible on this computer now. The system answered:\n"
+              "Hibernation is not set up on this computer\n(CanHibernate: na)");
 }
 
 TEST_F(AnaformTest, EverydayTaskPastItsTimeTodayIsArmedForTomorrow) {
