@@ -45,6 +45,8 @@ constexpr int kTitleButtonWidth = 50;
 constexpr int kTitleButtonHeight = 33;
 constexpr int kDescriptionHeight = 37;
 constexpr int kPanelOpenedWidth = 200;
+constexpr int kSettingsGroupHeight = 150;
+constexpr int kRingSide = 108; // the update ring
 
 template <typename T> T* named(QWidget* parent, const char* name) {
     auto* w = new T(parent);
@@ -397,9 +399,13 @@ void TAnaform::placeComponents() {
     // The settings panel keeps itself at panelAna's right edge; its content is laid out
     // for the open width.
     at(qzScrollBox1, 1, 0, kPanelOpenedWidth - 1, anaHeight);
-    at(qzListGroupPanel1, 0, 0, kPanelOpenedWidth - 1, 150);
-    at(qzProgressbar1, kPanelOpenedWidth - 1 - 108, 150 + 8, 108, 108);
-    qzScrollBox1->content()->resize(px(kPanelOpenedWidth - 1), px(150 + 8 + 108 + 8));
+    at(qzListGroupPanel1, 0, 0, kPanelOpenedWidth - 1, kSettingsGroupHeight);
+    // The update ring under the group at the right, in the middle of the room left below
+    // it: the box is exactly as high as the panel, and a ring reaching past its bottom
+    // would be cut there. Were the room ever smaller, the box would scroll instead.
+    const int ringTop = kSettingsGroupHeight + (anaHeight - kSettingsGroupHeight - kRingSide) / 2;
+    at(qzProgressbar1, kPanelOpenedWidth - 1 - kRingSide, ringTop, kRingSide, kRingSide);
+    qzScrollBox1->content()->setMinimumHeight(px(ringTop + kRingSide));
     qzSplitView1->raise();
 }
 
