@@ -2,6 +2,7 @@
 
 #include "app/anaform_rows.h"
 #include "app/artwork.h"
+#include "app/held_prompts.h"
 #include "app/user_prompts.h"
 #include "build_config.h"
 #include "i18n/language_index.h"
@@ -63,6 +64,9 @@ TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
         m_deps.clock = std::make_unique<qz::SystemClock>();
     if (!m_deps.prompts)
         m_deps.prompts = std::make_unique<qz::MessageBoxPrompts>();
+    auto held = std::make_unique<qz::HeldPrompts>(std::move(m_deps.prompts));
+    m_heldPrompts = held.get();
+    m_deps.prompts = std::move(held);
     m_controller = new qz::TaskController(*m_deps.clock, m_deps.power.get(), m_deps.idle.get(),
                                           std::move(m_deps.settings), this);
     createComponents();

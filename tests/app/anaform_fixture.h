@@ -26,16 +26,20 @@ struct RecordingPrompts : UserPrompts {
     struct Box {
         QString title;
         QString text;
+        // Where the box's window was when the box came: shown, and the middle of it.
+        bool parentShown = false;
+        QPoint parentCentre;
     };
     std::vector<Box> errors;
     std::vector<Box> questions;
     bool answer = false;
 
-    void showError(QWidget*, const QString& title, const QString& text) override {
-        errors.push_back({title, text});
+    void showError(QWidget* parent, const QString& title, const QString& text) override {
+        errors.push_back({title, text, parent && parent->isVisible(),
+                          parent ? parent->geometry().center() : QPoint()});
     }
     bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        questions.push_back({title, text});
+        questions.push_back({title, text, false, {}});
         return answer;
     }
 };
