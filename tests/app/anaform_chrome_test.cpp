@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
 namespace qz::test {
 namespace {
@@ -116,17 +117,35 @@ TEST_F(ChromeTest, TrayAndMinimiseButtonsCloseThePanelAndMinimise) {
     EXPECT_TRUE(w.isMinimized());
 }
 
+// Counts the times a widget is hidden.
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
 TEST_F(ChromeTest, StayOnTopSwitchKeepsTheWindowAndSavesEachTime) {
     TAnaform& w = start();
     auto* sw = child<TqzSwitch>("swUstte");
     const QPoint where = w.pos();
+    // The same native window all along, never hidden on the way: no flash.
+    const QWindow* native = w.windowHandle();
+    const WId id = w.winId();
+    HideCounter counter;
+    w.installEventFilter(&counter);
     for (bool on : {true, false, true}) {
         sw->setOn(on);
         EXPECT_EQ(w.stayOnTop(), on);
+        EXPECT_EQ(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.pos(), where);
         EXPECT_EQ(stored("swUstte"), on ? "1" : "0");
     }
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(w.windowHandle(), native);
+    EXPECT_EQ(w.winId(), id);
 }
 
 TEST_F(ChromeTest, NotificationSwitchRunsTheReminderTimer) {

@@ -88,6 +88,36 @@ protected:
     std::unique_ptr<TAnaform> window;
 };
 
+// Stay on top is told to the window that is on the screen: the server never sees it
+// unmapped or made anew (a flash), and the window manager is asked for the state.
+TEST_F(AnaformX11Test, StayOnTopChangesTheShownWindowInPlace) {
+    TAnaform& w = create();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const WId id = w.winId();
+    watch.events();
+    const Atom state = watch.atom("_NET_WM_STATE");
+    const Atom above = watch.atom("_NET_WM_STATE_ABOVE");
+    for (bool on : {true, false}) {
+        w.findChild<TqzSwitch*>(QStringLiteral("swUstte"))->setOn(on);
+        const std::vector<XEvent> seen = watch.events();
+        EXPECT_EQ(count(seen, UnmapNotify, id), 0) << on;
+        EXPECT_EQ(count(seen, DestroyNotify, id), 0) << on;
+        EXPECT_EQ(w.winId(), id);
+        EXPECT_TRUE(watch.viewable(id));
+        int asked = 0;
+        for (const XEvent& e : seen) {
+            if (e.type == ClientMessage && e.xclient.window == id &&
+                e.xclient.message_type == state &&
+                static_cast<Atom>(e.xclient.data.l[1]) == above) {
+                EXPECT_EQ(e.xclient.data.l[0], on ? 1 : 0); // _NET_WM_STATE_ADD / _REMOVE
+                ++asked;
+            }
+        }
+        EXPECT_GE(asked, 1) << "the window manager was not asked, on: " << on;
+    }
+}
+
 // A start in the tray never puts the window on the screen; brought back, it comes centred.
 TEST_F(AnaformX11Test, StartInTheTrayNeverMapsTheWindow) {
     ASSERT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
