@@ -2,6 +2,7 @@
 
 #include "app/anaform_rows.h"
 #include "app/artwork.h"
+#include "app/held_prompts.h"
 #include "app/user_prompts.h"
 #include "build_config.h"
 #include "i18n/language_index.h"
@@ -45,6 +46,8 @@ constexpr int kTitleButtonWidth = 50;
 constexpr int kTitleButtonHeight = 33;
 constexpr int kDescriptionHeight = 37;
 constexpr int kPanelOpenedWidth = 200;
+constexpr int kSettingsGroupHeight = 150;
+constexpr int kRingSide = 108; // the update ring
 
 template <typename T> T* named(QWidget* parent, const char* name) {
     auto* w = new T(parent);
@@ -61,6 +64,9 @@ TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
         m_deps.clock = std::make_unique<qz::SystemClock>();
     if (!m_deps.prompts)
         m_deps.prompts = std::make_unique<qz::MessageBoxPrompts>();
+    auto held = std::make_unique<qz::HeldPrompts>(std::move(m_deps.prompts));
+    m_heldPrompts = held.get();
+    m_deps.prompts = std::move(held);
     m_controller = new qz::TaskController(*m_deps.clock, m_deps.power.get(), m_deps.idle.get(),
                                           std::move(m_deps.settings), this);
     createComponents();
@@ -397,9 +403,13 @@ void TAnaform::placeComponents() {
     // The settings panel keeps itself at panelAna's right edge; its content is laid out
     // for the open width.
     at(qzScrollBox1, 1, 0, kPanelOpenedWidth - 1, anaHeight);
-    at(qzListGroupPanel1, 0, 0, kPanelOpenedWidth - 1, 150);
-    at(qzProgressbar1, kPanelOpenedWidth - 1 - 108, 150 + 8, 108, 108);
-    qzScrollBox1->content()->resize(px(kPanelOpenedWidth - 1), px(150 + 8 + 108 + 8));
+    at(qzListGroupPanel1, 0, 0, kPanelOpenedWidth - 1, kSettingsGroupHeight);
+    // The update ring under the group at the right, in the middle of the room left below
+    // it: the box is exactly as high as the panel, and a ring reaching past its bottom
+    // would be cut there. Were the room ever smaller, the box would scroll instead.
+    const int ringTop = kSettingsGroupHeight + (anaHeight - kSettingsGroupHeight - kRingSide) / 2;
+    at(qzProgressbar1, kPanelOpenedWidth - 1 - kRingSide, ringTop, kRingSide, kRingSide);
+    qzScrollBox1->content()->setMinimumHeight(px(ringTop + kRingSide));
     qzSplitView1->raise();
 }
 

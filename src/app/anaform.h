@@ -39,6 +39,7 @@ class TqzTimeEdit;
 class TqzTrayIcon;
 
 namespace qz {
+class HeldPrompts;
 class Notifier;
 struct NotifierAction;
 } // namespace qz
@@ -46,7 +47,8 @@ struct NotifierAction;
 // The one window of the program, a view of its TaskController: it sends the controller the
 // plan as the user edits it and the user's commands, and shows what the controller says.
 // Creating it runs FormCreate (settings applied, defaults set); the first show runs FormShow
-// once, before the window becomes visible; destroying it runs FormDestroy (settings saved).
+// once, before the window becomes visible (or goes to the tray); destroying it runs
+// FormDestroy (settings saved). Error boxes raised before then wait for the window.
 // Components carry their names as objectName, and Caption and Font are properties so the
 // translation table reaches the window itself too.
 class TAnaform : public QWidget, public qz::UpdateWindow {
@@ -59,6 +61,9 @@ public:
     ~TAnaform() override;
 
     void setVisible(bool visible) override;
+    // Starts without showing the window: hidden in the tray where the desktop has one, else
+    // minimised on the taskbar so that it is never lost.
+    void startInTray();
 
     // State the tests and the other subsystems read.
     qz::ScheduledTask& task() const { return m_controller->task(); }
@@ -141,6 +146,11 @@ private:
     // Tab order, keys and screen-reader names, in anaform_access.cpp.
     void setUpKeyboardAndReaders();
 
+    // The first show's steps, in anaform_lifecycle.cpp: FormShow and the centring, once,
+    // before the window is first on the screen or in the tray; then what waits for that.
+    void prepareFirstShow();
+    void startBesideTheWindow();
+
     // Chrome helpers, in anaform_chrome.cpp.
     void connectHandlers();
     void applyStayOnTop(bool onTop);
@@ -181,7 +191,8 @@ private:
     QString actionCaption(qz::PowerAction action) const;
     // The action as the messages name it in the active language.
     QString actionInMessage(qz::PowerAction action) const;
-    // The message naming the action, with the system's reason on a line of its own.
+    // The message naming the action, with the system's reason told in the user's words on a
+    // line of its own.
     QString actionMessage(qz::MessageId id, qz::PowerAction action, const QString& reason) const;
     QString refusalText(qz::ArmResult result, qz::PowerAction action) const;
     void showRefusal(const QString& text);
@@ -204,6 +215,7 @@ private:
     QList<qz::NotifierAction> reminderActions() const;
 
     qz::AnaformDeps m_deps;
+    qz::HeldPrompts* m_heldPrompts = nullptr; // m_deps.prompts, holding errors until shown
     std::unique_ptr<qz::Notifier> m_notifier;
     std::unique_ptr<qz::UpdateTask> m_updater;
     qz::TaskController* m_controller = nullptr;

@@ -131,21 +131,16 @@ void TAnaform::lblUrlClick() {
 }
 
 void TAnaform::applyStayOnTop(bool onTop) {
-    if (onTop == windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    if (onTop == stayOnTop())
         return;
-    // Changing a window's flags hides it; show it again where it was, so the switch never
-    // loses the window.
-    const bool wasVisible = isVisible();
-    const bool wasMinimized = isMinimized();
-    const QPoint where = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (wasVisible) {
-        move(where);
-        if (wasMinimized)
-            showMinimized();
-        else
-            show();
-    }
+    // Told to the native window in place (on X11 its _NET_WM_STATE_ABOVE): changing the
+    // widget's window flags would make a new native window, hiding the window and showing
+    // it again.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow* native = windowHandle())
+        native->setFlags(flags);
 }
 
 bool TAnaform::stayOnTop() const {

@@ -1,10 +1,12 @@
 // Creation, first show and destruction of the window, and how it shows what the controller says.
 #include "app/anaform.h"
 
+#include "app/held_prompts.h"
 #include "app/process/guarded_application.h"
 #include "app/user_prompts.h"
 #include "i18n/language_choice.h"
 #include "i18n/qz_lang.h"
+#include "tray/qz_tray_icon.h"
 #include "update/update_task.h"
 #include "widgets/qz_combo_box.h"
 #include "widgets/qz_radio_button.h"
@@ -28,17 +30,34 @@ void TAnaform::FormCreate() {
 }
 
 void TAnaform::setVisible(bool visible) {
-    if (visible && !m_shown) {
-        // Runs once, before the window is centred and becomes visible.
-        m_shown = true;
-        FormShow();
-        if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-            move(s->availableGeometry().center() - rect().center());
-    }
-    QWidget::setVisible(visible);
     if (visible)
+        prepareFirstShow();
+    QWidget::setVisible(visible);
+    if (visible) {
         showPendingProgress();
-    if (visible && !m_versionCheckStarted && m_deps.makeUpdater) {
+        startBesideTheWindow();
+    }
+}
+
+void TAnaform::startInTray() {
+    prepareFirstShow();
+    qzTrayIcon1->startInTray();
+    startBesideTheWindow();
+}
+
+void TAnaform::prepareFirstShow() {
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TAnaform::startBesideTheWindow() {
+    // The errors of the creation and the first show, over the window now that it is there.
+    m_heldPrompts->release();
+    if (!m_versionCheckStarted && m_deps.makeUpdater) {
         // The version check runs beside the window, in a worker process started a moment
         // after the window is on the screen: starting a second process at once would take
         // a core from the window's first appearance.

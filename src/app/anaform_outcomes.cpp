@@ -4,6 +4,7 @@
 
 #include "app/user_prompts.h"
 #include "i18n/language_index.h"
+#include "i18n/power_reason_text.h"
 #include "i18n/program_titles.h"
 #include "reminders/notifier.h"
 #include "widgets/qz_button.h"
@@ -32,7 +33,8 @@ QString TAnaform::actionInMessage(qz::PowerAction action) const {
 
 QString TAnaform::actionMessage(qz::MessageId id, qz::PowerAction action,
                                 const QString& reason) const {
-    return message(id).arg(actionInMessage(action)) + QLatin1Char('\n') + reason;
+    return message(id).arg(actionInMessage(action)) + QLatin1Char('\n') +
+           qz::explainPowerReason(reason, [this](qz::MessageId row) { return message(row); });
 }
 
 QString TAnaform::refusalText(qz::ArmResult result, qz::PowerAction action) const {

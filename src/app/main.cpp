@@ -9,8 +9,6 @@
 #include "app/user_prompts.h"
 #include "app/window_requests.h"
 
-#include <QTimer>
-
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -58,7 +56,10 @@ int main(int argc, char* argv[]) {
                      [&Anaform] { Anaform.controller().save(); });
     if (termination.requested())
         return 0; // the window's end saves the settings
-    Anaform.show();
+    if (toTray)
+        Anaform.startInTray(); // never shown on the way
+    else
+        Anaform.show();
     if (termination.requested())
         return 0;
     // Ready once the first show has re-armed the stored task (or decided not to): a request
@@ -67,7 +68,5 @@ int main(int argc, char* argv[]) {
     instance.setHandler([&requests](const QByteArray& request) {
         return qz::answerRemoteRequest(requests, request);
     });
-    if (toTray) // once the event loop runs, when the tray icon is up
-        QTimer::singleShot(0, &Anaform, [&Anaform] { Anaform.qzGlyphButton1Click(); });
     return app.exec();
 }

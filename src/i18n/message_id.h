@@ -30,6 +30,18 @@ enum class MessageId {
     UnreadableTime = 24,     // a request's time that is not HH:MM
     AuthorisationAsked = 25, // %1 the action
     LogonEntryNotRemoved = 26,
+    // What the system's refusals and failures mean (i18n/power_reason_text.h).
+    ReasonNotSupported = 27,
+    ReasonSuspendNotSupported = 28,
+    ReasonHibernationNotSetUp = 29,
+    ReasonNotPermitted = 30,
+    ReasonPasswordNotAsked = 31,
+    ReasonInhibited = 32,
+    ReasonBusy = 33,
+    ReasonNoAnswer = 34,
+    ReasonServiceMissing = 35,
+    ReasonNoSession = 36,
+    ReasonNothingLocked = 37,
 };
 
 // The row's key in the table.

@@ -1,6 +1,7 @@
 #include "power/logind_backend.h"
 
 #include "power/logind_names.h"
+#include "power/power_reason.h"
 #include "power/session_lock.h"
 
 #include <QDBusConnectionInterface>
@@ -19,8 +20,6 @@ namespace qz {
 namespace {
 
 using namespace logind;
-
-const char* const kNoSession = "logind knows no login session of this program";
 
 // logind's query and request for each action, by the action's value. The session's
 // actions have no query of their own: they need the program's session.
@@ -97,7 +96,7 @@ PowerAvailability LogindBackend::answer(const QString& method) {
 PowerAvailability LogindBackend::sessionAvailability() {
     if (!ownSessionId().isEmpty() || !reachable())
         return {};
-    return {false, kNoSession};
+    return {false, std::string(kNoSessionWords)};
 }
 
 PowerAvailability LogindBackend::availability(PowerAction action) {
@@ -116,7 +115,7 @@ void LogindBackend::carryOut(PowerAction action, bool askUser, PowerDone done) {
     }
     const QString id = ownSessionId();
     if (id.isEmpty()) {
-        done(kNoSession);
+        done(std::string(kNoSessionWords));
         return;
     }
     if (action != PowerAction::Lock) {

@@ -1,6 +1,7 @@
 #include "power/session_lock.h"
 
 #include "power/logind_names.h"
+#include "power/power_reason.h"
 
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -41,8 +42,8 @@ public:
 
     void start() {
         watch([this] {
-            m_tried << QStringLiteral("LockSession: no screen locker set the session's "
-                                      "LockedHint");
+            m_tried << QString::fromUtf8(kNothingLockedWords.data(),
+                                         static_cast<qsizetype>(kNothingLockedWords.size()));
             askScreenSaver();
         });
     }

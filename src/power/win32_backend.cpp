@@ -29,7 +29,8 @@ std::wstring wide(const std::string& text) {
     return out;
 }
 
-// The system's message text for an error code, without the trailing line break.
+// The system's message text for an error code, without the trailing line break, and the
+// code after it: the message is in the system's language, the code says what it was.
 std::string systemMessage(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
@@ -44,8 +45,8 @@ std::string systemMessage(DWORD code) {
     if (buffer)
         LocalFree(buffer);
     if (text.empty())
-        text = "System error " + std::to_string(code);
-    return text;
+        return "Error " + std::to_string(code);
+    return text + " (error " + std::to_string(code) + ")";
 }
 
 } // namespace

@@ -91,6 +91,16 @@ void TqzTrayIcon::minimizeToTaskbar() {
     m_toTaskbar = false;
 }
 
+void TqzTrayIcon::startInTray() {
+    if (!m_window)
+        return;
+    m_hideOnMinimize = true;
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_icon.show();
+    else
+        m_window->showMinimized();
+}
+
 void TqzTrayIcon::restoreApp() {
     if (!m_window)
         return;

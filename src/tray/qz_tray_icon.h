@@ -23,6 +23,9 @@ class QWidget;
 //   stays minimised on the taskbar, so it is never lost. A minimise from the taskbar or the
 //   window manager takes the same path.
 // - minimizeToTaskbar(): MinButton. Minimises to the taskbar whatever HideOnMinimize says.
+// - startInTray(): a start in the tray, before the window was ever shown. Where the desktop
+//   has a tray, the icon is put up at once and the window is not shown at all (never
+//   mapped, not even for a moment); otherwise the window is shown minimised on the taskbar.
 // - A single click on the icon (or the activation a StatusNotifierItem host sends) toggles
 //   the window: back at once when it is not shown; to the tray, when it is, once the
 //   double-click interval has passed without another click. A double-click runs
@@ -51,6 +54,7 @@ public:
 
     void minimizeApp();
     void minimizeToTaskbar();
+    void startInTray();
     void restoreApp();
     // The menu of the icon; owned by the caller.
     void setMenu(QMenu* menu) { m_icon.setContextMenu(menu); }

@@ -10,12 +10,15 @@
 #include "widgets/qz_split_view.h"
 #include "widgets/qz_style.h"
 #include "widgets/qz_switch.h"
+#include "widgets/widget_test_support.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
 namespace qz::test {
 namespace {
@@ -114,17 +117,35 @@ TEST_F(ChromeTest, TrayAndMinimiseButtonsCloseThePanelAndMinimise) {
     EXPECT_TRUE(w.isMinimized());
 }
 
+// Counts the times a widget is hidden.
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        hides += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
 TEST_F(ChromeTest, StayOnTopSwitchKeepsTheWindowAndSavesEachTime) {
     TAnaform& w = start();
     auto* sw = child<TqzSwitch>("swUstte");
     const QPoint where = w.pos();
+    // The same native window all along, never hidden on the way: no flash.
+    const QWindow* native = w.windowHandle();
+    const WId id = w.winId();
+    HideCounter counter;
+    w.installEventFilter(&counter);
     for (bool on : {true, false, true}) {
         sw->setOn(on);
         EXPECT_EQ(w.stayOnTop(), on);
+        EXPECT_EQ(w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.pos(), where);
         EXPECT_EQ(stored("swUstte"), on ? "1" : "0");
     }
+    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(w.windowHandle(), native);
+    EXPECT_EQ(w.winId(), id);
 }
 
 TEST_F(ChromeTest, NotificationSwitchRunsTheReminderTimer) {
@@ -169,6 +190,27 @@ TEST_F(ChromeTest, UpdateStepsShowTheRingInThePanelAndLeaveTheSwitchAlone) {
     w.hideUpdateRing();
     EXPECT_FALSE(panel()->opened());
     EXPECT_TRUE(ring->isHidden());
+}
+
+// The update ring sits whole in the open panel: its bottom edge is drawn as its top one is.
+TEST_F(ChromeTest, UpdateRingIsDrawnWholeInThePanel) {
+    TAnaform& w = start();
+    openPanel();
+    w.showUpdateRing();
+    w.setUpdateRingProgress(0, 100); // an empty ring: one colour all round
+    auto* ring = child<TqzCircledProgressBar>("qzProgressbar1");
+    QWidget* box = child<QScrollArea>("qzScrollBox1")->viewport();
+    const QImage shown = box->grab().toImage();
+    ASSERT_EQ(shown.devicePixelRatio(), 1.0);
+    const QPoint corner = ring->mapTo(box, QPoint(0, 0));
+    const int x = corner.x() + ring->width() / 2;
+    const int bottom = corner.y() + ring->height() - 1;
+    ASSERT_LT(bottom, shown.height()) << "the ring reaches past the panel's bottom";
+    const QColor stroke = shown.pixelColor(x, corner.y() + 4);
+    EXPECT_FALSE(near(stroke, shown.pixelColor(x, corner.y() + 12))); // inside the ring
+    for (int row = 0; row < 8; ++row)
+        EXPECT_TRUE(near(shown.pixelColor(x, corner.y() + row), shown.pixelColor(x, bottom - row)))
+            << "row " << row << " from the edge";
 }
 
 TEST(AppFonts, WinesTahomaKeepsTheCaptionsInTheRoomTheLayoutGivesThem) {

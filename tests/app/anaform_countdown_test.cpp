@@ -280,14 +280,16 @@ TEST_F(CountdownTest, TurkishMessagesNameTheActionAsANoun) {
     QTest::qWait(1'300); // asked once the window is up
     EXPECT_EQ(child<TqzButton>("btnSleep")->toolTip(),
               QString::fromUtf8("Bu bilgisayarda şu anda uyku moduna geçiş yapılamıyor. Sistemin "
-                                "yanıtı:\nCanHibernate: na"));
+                                "yanıtı:\nBu bilgisayarda uyku modu (belleği diske yazarak uyku) "
+                                "kurulu değil\n(CanHibernate: na)"));
     EXPECT_EQ(child<TqzButton>("btnwaitready")->toolTip(),
               QString::fromUtf8("Bu bilgisayarda şu anda hazırda bekletme yapılamıyor. Sistemin "
-                                "yanıtı:\nCanSuspend: no"));
+                                "yanıtı:\nSistem bunu yapmanıza izin vermiyor\n(CanSuspend: no)"));
     // The tips follow a change of language.
     child<TqzComboBox>("cmbDil")->setItemIndex(1);
     EXPECT_EQ(child<TqzButton>("btnSleep")->toolTip(),
-              "Sleep is not possible on this computer now. The system answered:\nCanHibernate: na");
+              "Sleep is not possible on this computer now. The system answered:\n"
+              "Hibernation is not set up on this computer\n(CanHibernate: na)");
     child<TqzComboBox>("cmbDil")->setItemIndex(0);
 
     power->calls.clear();
@@ -389,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                          power.impossible.emplace_back("canSuspend", "CanSuspend: no");
                      },
                      "Stand By is not possible on this computer now. The system answered:\n"
-                     "CanSuspend: no"}),
+                     "The system does not allow you to do this\n(CanSuspend: no)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CountdownTest, ActionsTheSystemCannotDoAreShownUnavailableWithTheReason) {
@@ -398,8 +400,8 @@ TEST_F(CountdownTest, ActionsTheSystemCannotDoAreShownUnavailableWithTheReason) 
     QTest::qWait(1'300); // asked once the window is up
     auto* sleep = child<TqzButton>("btnSleep");
     EXPECT_FALSE(sleep->isEnabled());
-    EXPECT_EQ(sleep->toolTip(),
-              "Sleep is not possible on this computer now. The system answered:\nCanHibernate: na");
+    EXPECT_EQ(sleep->toolTip(), "Sleep is not possible on this computer now. The system answered:\n"
+                                "Hibernation is not set up on this computer\n(CanHibernate: na)");
     EXPECT_TRUE(child<TqzButton>("btnwaitready")->isEnabled());
     // A task armed and stopped gives the other actions back, not this one.
     power->calls.clear();
@@ -421,7 +423,8 @@ TEST_F(CountdownTest, RefusalAtTheEndIsShownAndAnEverydayTaskWaitsForItsNextDay)
     power->pending[0]("PowerOff: Access denied (org.freedesktop.DBus.Error.AccessDenied)");
 
     const QString said = "Shutdown could not be carried out. The system answered:\n"
-                         "PowerOff: Access denied (org.freedesktop.DBus.Error.AccessDenied)";
+                         "The system does not allow you to do this\n"
+                         "(PowerOff: Access denied (org.freedesktop.DBus.Error.AccessDenied))";
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_EQ(prompts->errors[0].text, said);
     EXPECT_EQ(reminders, std::vector<QString>{said});

@@ -29,6 +29,9 @@ struct RecordingPrompts : UserPrompts {
         QString title;
         QString text;
         bool waited = false; // the caller waited until it was answered
+        // Where the box's window was when the box came: shown, and the middle of it.
+        bool parentShown = false;
+        QPoint parentCentre;
     };
     std::vector<Box> errors;
     std::vector<Box> questions;
@@ -36,20 +39,24 @@ struct RecordingPrompts : UserPrompts {
     // What happens while a box that is waited on stays open, before it is answered.
     std::function<void()> whileOpen;
 
-    void showError(QWidget*, const QString& title, const QString& text) override {
-        errors.push_back({title, text, true});
+    void showError(QWidget* parent, const QString& title, const QString& text) override {
+        errors.push_back(box(parent, title, text, true));
         leftOpen();
     }
-    void tellError(QWidget*, const QString& title, const QString& text) override {
-        errors.push_back({title, text, false});
+    void tellError(QWidget* parent, const QString& title, const QString& text) override {
+        errors.push_back(box(parent, title, text, false));
     }
-    bool askYesNo(QWidget*, const QString& title, const QString& text) override {
-        questions.push_back({title, text, true});
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override {
+        questions.push_back(box(parent, title, text, true));
         leftOpen();
         return answer;
     }
 
 private:
+    static Box box(QWidget* parent, const QString& title, const QString& text, bool waited) {
+        return {title, text, waited, parent && parent->isVisible(),
+                parent ? parent->geometry().center() : QPoint()};
+    }
     void leftOpen() {
         if (whileOpen)
             std::exchange(whileOpen, {})();

@@ -14,6 +14,7 @@
 #include "widgets/qz_time_edit.h"
 
 #include <QMessageBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -75,7 +76,27 @@ TEST_F(AnaformTest, StoredEverydayTaskThatCannotBeArmedAgainIsSaidSo) {
     EXPECT_EQ(w.selectedMode(), TriggerMode::Everyday); // the task is shown, to arm otherwise
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_EQ(prompts->errors[0].text,
-              "Sleep is not possible on this computer now. The system answered:\nCanHibernate: na");
+              "Sleep is not possible on this computer now. The system answered:\n"
+              "Hibernation is not set up on this computer\n(CanHibernate: na)");
+    // Over the window, which is on the screen already and in its middle, not alone before it.
+    EXPECT_TRUE(prompts->errors[0].parentShown);
+    EXPECT_EQ(prompts->errors[0].parentCentre, w.screen()->availableGeometry().center());
+}
+
+// An error while the window is created (the logon entry refused) waits for the window too.
+TEST_F(AnaformTest, ErrorsOfTheCreationComeOnceTheWindowIsShown) {
+    store("swBaslangic", "1");
+    logon->registerFails = true;
+    TAnaform& w = create();
+    EXPECT_TRUE(prompts->errors.empty());
+    w.show();
+    ASSERT_EQ(prompts->errors.size(), 1u);
+    EXPECT_TRUE(prompts->errors[0].parentShown);
+    EXPECT_EQ(prompts->errors[0].parentCentre, w.screen()->availableGeometry().center());
+    // From then on errors are told at once.
+    logon->unregisterFails = true;
+    child<TqzSwitch>("swBaslangic")->setOn(false);
+    EXPECT_EQ(prompts->errors.size(), 2u);
 }
 
 TEST_F(AnaformTest, EverydayTaskPastItsTimeTodayIsArmedForTomorrow) {

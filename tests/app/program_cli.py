@@ -43,7 +43,8 @@ CASES = [
     (["--action", "lock", "--at", "2020-01-01 10:00"], REFUSED, r"cannot be smaller", "err"),
     (["--action", "lock", "--at", "2027-02-30 10:00"], REFUSED, r"does not exist", "err"),
     (["--action", "sleep", "--in", "00:10"], REFUSED,
-     r"^Sleep is not possible on this computer now.*CanHibernate: na$", "err"),
+     r"^Sleep is not possible on this computer now.*\sHibernation is not set up on this "
+     r"computer\s\(CanHibernate: na\)$", "err"),
     (["--status"], IDLE, r"^idle$", "out"),
     # Refused before anything is asked.
     (["--action", "lock", "--in", "7:5"], USAGE, r"--in takes HH:MM", "err"),

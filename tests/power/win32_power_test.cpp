@@ -77,14 +77,14 @@ TEST_P(Win32ActionTest, CallsTheSystemWithTheExactFlagsAndReportsItsOutcome) {
     EXPECT_EQ(g_calls, GetParam().expected);
     EXPECT_EQ(outcomes, std::vector<std::string>{""});
 
-    // A refused call reports the system's message for its error code.
+    // A refused call reports the system's message for its error code, and the code.
     g_failWith = ERROR_ACCESS_DENIED;
     outcomes.clear();
     backend.carryOut(GetParam().action, false,
                      [&](const std::string& error) { outcomes.push_back(error); });
     ASSERT_EQ(outcomes.size(), 1u);
-    EXPECT_FALSE(outcomes[0].empty());
-    EXPECT_NE(outcomes[0], "System error 5");
+    EXPECT_GT(outcomes[0].size(), std::string(" (error 5)").size());
+    EXPECT_TRUE(outcomes[0].ends_with(" (error 5)")) << outcomes[0];
 }
 
 // Shutdown is EWX_SHUTDOWN (not POWEROFF); all three are forced; the reason is 0.
