@@ -17,9 +17,8 @@ static_assert(SingleInstance::kMaxRequest + 24 <= LocalChannelServer::kMaxLine);
 // A request is taken only with this long left before its sender stops waiting, so that
 // "taken" reaches a sender that still listens.
 constexpr qint64 kTakeMarginMSecs = 1000;
-// Requests waiting their turn beyond this many are turned away unanswered.
-constexpr std::size_t kMaxPending = 32;
 constexpr char kTaken[] = "taken";
+constexpr char kBusy[] = "busy";
 
 } // namespace
 
@@ -82,8 +81,10 @@ void SingleInstance::setHandler(Handler handler) {
 }
 
 void SingleInstance::receive(const QByteArray& line, ChannelPeer* peer) {
-    if (m_pending.size() >= kMaxPending)
+    if (m_pending.size() >= kMaxPending) {
+        peer->write(kBusy);
         return peer->close();
+    }
     m_pending.push_back({line, peer});
     // From the event loop, never inside the client's own reading.
     QTimer::singleShot(0, this, &SingleInstance::answerNext);
@@ -131,6 +132,8 @@ SingleInstance::Reply SingleInstance::send(const QByteArray& request, int timeou
     const std::optional<QByteArrayList> lines = askLocalChannel(m_place.channel, line, timeoutMs);
     if (!lines)
         return {Reply::Outcome::NotTaken, {}};
+    if (lines->constFirst() == kBusy)
+        return {Reply::Outcome::Busy, {}};
     if (lines->constFirst() != kTaken)
         return {Reply::Outcome::NotTaken, {}}; // not a copy that takes requests this way
     if (lines->size() < 2)

@@ -27,13 +27,16 @@ class LocalChannelServer;
 // its turn, and so does every request until the handler is set. Each request carries the
 // time its sender stops waiting; one whose turn comes too late is dropped unanswered and
 // never carried out. When its turn comes the sender is told "taken", and from then on it
-// waits for the answer as long as the copy runs.
+// waits for the answer as long as the copy runs. Beyond kMaxPending waiting requests, one
+// is turned away at once as Busy.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     // A request is one line of at most this many bytes; so is the answer.
     static constexpr qsizetype kMaxRequest = 4000;
+    // Requests waiting their turn beyond this many are turned away.
+    static constexpr std::size_t kMaxPending = 32;
     using Handler = std::function<QByteArray(const QByteArray& request)>;
 
     explicit SingleInstance(ChannelPlace place = channelPlace(), QObject* parent = nullptr);
@@ -57,6 +60,7 @@ public:
         enum class Outcome {
             Answered,
             NotTaken,   // no copy took the request within the time: it is never carried out
+            Busy,       // the copy turned it away, as too many requests wait: never carried out
             Unanswered, // the copy took it but ended before it answered
         };
         Outcome outcome;
