@@ -22,6 +22,8 @@ namespace {
 // A client that neither asks nor leaves is dropped after this long.
 constexpr int kClientMSecs = 5000;
 constexpr int kBacklog = 8;
+// How long accepting rests when a client cannot be taken (no descriptor or memory to spare).
+constexpr int kAcceptRestMSecs = 500;
 
 bool socketAddress(const QByteArray& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -115,6 +117,28 @@ private:
     QByteArray m_received;
 };
 
+// Takes every client that waits. Where there is no descriptor to spare (or no memory) the
+// clients stay queued and the notifier rests a while, as it would fire again at once: the
+// process would spin until a descriptor is freed.
+void acceptClients(int fd, QSocketNotifier* notifier, const LocalChannelServer::Handler& handler,
+                   QObject* parent) {
+    for (;;) {
+        const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client >= 0) {
+            new ChannelClient(client, handler, parent);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            notifier->setEnabled(false);
+            QTimer::singleShot(kAcceptRestMSecs, notifier,
+                               [notifier] { notifier->setEnabled(true); });
+        }
+        return;
+    }
+}
+
 } // namespace
 
 struct LocalChannelServer::Listener {
@@ -152,16 +176,8 @@ bool LocalChannelServer::listen(const QString& name) {
     }
     m_listener = new Listener{fd, path};
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this, fd] {
-        for (;;) {
-            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (client < 0 && errno == EINTR)
-                continue;
-            if (client < 0)
-                return;
-            new ChannelClient(client, m_handler, this);
-        }
-    });
+    connect(notifier, &QSocketNotifier::activated, this,
+            [this, fd, notifier] { acceptClients(fd, notifier, m_handler, this); });
     return true;
 }
 
