@@ -2,7 +2,9 @@
 
 #include "app/process/local_channel.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QTimer>
@@ -19,6 +21,9 @@ static_assert(SingleInstance::kMaxRequest + 24 <= LocalChannelServer::kMaxLine);
 constexpr qint64 kTakeMarginMSecs = 1000;
 constexpr char kTaken[] = "taken";
 constexpr char kBusy[] = "busy";
+// How often the running copy looks for its lock and socket; at a whole second's accuracy, so
+// that the system can wake it together with others.
+constexpr auto kKeepPlaceInterval = std::chrono::seconds(5);
 
 } // namespace
 
@@ -73,6 +78,40 @@ void SingleInstance::listen() {
         [this](const QByteArray& line, ChannelPeer* peer) { receive(line, peer); }, this);
     if (!m_channel->listen(m_place.channel))
         qWarning("qzscheduler: cannot listen on %s", qUtf8Printable(m_place.channel));
+    auto* check = new QTimer(this);
+    check->setTimerType(Qt::VeryCoarseTimer);
+    connect(check, &QTimer::timeout, this, &SingleInstance::keepPlace);
+    check->start(kKeepPlaceInterval);
+}
+
+void SingleInstance::keepPlace() {
+    const bool held = holdLock();
+    if (held != m_placeHeld)
+        qWarning(held ? "qzscheduler: the lock %s is this copy's again"
+                      : "qzscheduler: another process holds the lock %s now, or it cannot be "
+                        "made again: later starts will not find this copy",
+                 qUtf8Printable(m_place.lock));
+    m_placeHeld = held;
+    // Never while another copy holds the lock: the channel is that copy's.
+    if (held)
+        m_channel->keepListening();
+}
+
+bool SingleInstance::holdLock() {
+    if (QFileInfo::exists(m_place.lock)) {
+        qint64 owner = 0;
+        // A file that cannot be read (one being written) is judged at the next look.
+        if (!m_lock->getLockInfo(&owner, nullptr, nullptr))
+            return m_placeHeld;
+        return owner == QCoreApplication::applicationPid();
+    }
+    if (m_placeHeld)
+        qWarning("qzscheduler: the lock %s was removed; taking it again",
+                 qUtf8Printable(m_place.lock));
+    m_lock.reset(); // its file is gone already
+    m_lock = std::make_unique<QLockFile>(m_place.lock);
+    m_lock->setStaleLockTime(0);
+    return restoreChannelFolder(m_place) && m_lock->tryLock(0);
 }
 
 void SingleInstance::setHandler(Handler handler) {

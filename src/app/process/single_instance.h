@@ -29,6 +29,11 @@ class LocalChannelServer;
 // never carried out. When its turn comes the sender is told "taken", and from then on it
 // waits for the answer as long as the copy runs. Beyond kMaxPending waiting requests, one
 // is turned away at once as Busy.
+//
+// A clean-up of the folder (of $XDG_RUNTIME_DIR or the temporary folder) may remove the lock
+// and the socket; later starts would then not find the running copy and start a second one.
+// The running copy looks for them every few seconds and takes its place back where they are
+// gone.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -77,6 +82,10 @@ private:
     };
     void receive(const QByteArray& line, ChannelPeer* peer);
     void answerNext();
+    // Takes the lock and the channel back where they are gone.
+    void keepPlace();
+    // Whether this copy holds the lock, taken again where its file is gone.
+    bool holdLock();
 
     ChannelPlace m_place;
     std::unique_ptr<QLockFile> m_lock;
@@ -84,6 +93,7 @@ private:
     Handler m_handler;
     std::deque<Pending> m_pending;
     bool m_answering = false;
+    bool m_placeHeld = true;
 };
 
 } // namespace qz
