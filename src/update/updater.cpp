@@ -26,8 +26,8 @@ namespace {
 
 // A download folder untouched this long belongs to no download still running.
 constexpr qint64 kStaleDownloadSecs = 60 * 60;
-// What a worker may take beyond its own bound on the version check (2 timeouts) to start up and
-// end, before this program stops waiting for it.
+// What a worker may take beyond its request's limit to start up and end, before this program
+// stops waiting for it.
 constexpr std::chrono::seconds kWorkerGrace{5};
 
 } // namespace
@@ -97,13 +97,23 @@ void Updater::cancel() {
         m_state = State::Cancelled;
 }
 
-WorkerProcess* Updater::startWorker(WorkerRequest request) {
+WorkerProcess* Updater::startWorker(WorkerRequest request, void (Updater::*over)(bool succeeded)) {
     request.baseUrl = m_options.baseUrl;
     request.userAgent = m_options.userAgent;
     request.timeout = m_options.timeout;
-    m_worker = new WorkerProcess(m_options.workerProgram, m_options.workerArguments, this);
-    m_worker->start(request);
-    return m_worker;
+    request.limit = request.kind == WorkerRequest::Kind::Version ? m_options.checkLimit
+                                                                 : m_options.downloadLimit;
+    WorkerProcess* worker =
+        new WorkerProcess(m_options.workerProgram, m_options.workerArguments, this);
+    m_worker = worker;
+    connect(worker, &WorkerProcess::finished, this, over);
+    // The worker bounds its request itself; this catches a worker that hangs.
+    QTimer::singleShot(request.limit + kWorkerGrace, worker, [this, worker, over] {
+        if (m_worker == worker)
+            (this->*over)(false);
+    });
+    worker->start(request);
+    return worker;
 }
 
 void Updater::retireWorker() {
@@ -125,13 +135,7 @@ void Updater::FetchServerVersion() {
     m_state = State::Checking;
     WorkerRequest request;
     request.kind = WorkerRequest::Kind::Version;
-    WorkerProcess* worker = startWorker(request);
-    connect(worker, &WorkerProcess::finished, this, &Updater::versionCheckOver);
-    // The worker bounds the check itself; this catches a worker that hangs.
-    QTimer::singleShot(2 * m_options.timeout + kWorkerGrace, worker, [this, worker] {
-        if (m_worker == worker)
-            versionCheckOver(false);
-    });
+    startWorker(request, &Updater::versionCheckOver);
 }
 
 void Updater::versionCheckOver(bool succeeded) {
@@ -186,11 +190,10 @@ void Updater::StartUpdate() {
     request.kind = WorkerRequest::Kind::Download;
     request.file = m_downloadDir->filePath(UpdateFileName());
     request.sha256 = m_programSha256;
-    WorkerProcess* worker = startWorker(request);
+    WorkerProcess* worker = startWorker(request, &Updater::downloadOver);
     connect(worker, &WorkerProcess::progressed, this, [this](qint64 received, qint64 total) {
         m_window.setUpdateRingProgress(received, total);
     });
-    connect(worker, &WorkerProcess::finished, this, &Updater::downloadOver);
 }
 
 void Updater::downloadOver(bool succeeded) {

@@ -26,8 +26,12 @@ struct UpdateOptions {
     // Sent as the User-Agent header of both requests.
     QString userAgent;
     // Bound for connecting and for each wait for data; a server that stays silent this long fails.
-    // The whole version check gets twice this.
     std::chrono::milliseconds timeout{std::chrono::seconds(10)};
+    // Bounds of the whole version check and of the whole download, from their start: a server
+    // that sends a byte now and then, never silent for long, fails once it has taken this long.
+    // The download's leaves a slow line (some 300 kbit/s) time for a program of 20 megabytes.
+    std::chrono::milliseconds checkLimit{std::chrono::seconds(20)};
+    std::chrono::milliseconds downloadLimit{std::chrono::minutes(10)};
     // Folder that receives a private sub-folder holding the new program; empty means the user's
     // temporary folder.
     QString downloadRoot;
@@ -50,8 +54,8 @@ QString updateWorkerProgram();
 // fills that cell and an empty cell changes nothing, so it is the same in both languages.
 QString UpdateUserAgent();
 
-// Defaults for this machine: base address from UpdateBaseUrl(), 10 s, the temporary folder,
-// GetOwnVersion(), the given User-Agent (UpdateUserAgent() without one), and
+// Defaults for this machine: base address from UpdateBaseUrl(), the bounds above, the temporary
+// folder, GetOwnVersion(), the given User-Agent (UpdateUserAgent() without one), and
 // updateWorkerProgram() started with the worker option as the worker.
 UpdateOptions defaultUpdateOptions(const QString& userAgent);
 UpdateOptions defaultUpdateOptions();
@@ -69,9 +73,9 @@ UpdateOptions defaultUpdateOptions();
 // becomes MessageId::Downloaded and the window is asked MessageId::InstallNow. On Yes the new
 // program is started by its full path and the window's endProgram() runs; on No the ring is hidden
 // and the download removed. A failed download leaves no file behind, hides the ring and tells the
-// user (MessageId::DownloadFailed). Nothing is retried within a run. The check first removes this
-// user's downloads that earlier runs left in the download root (see removeStaleDownloads), except
-// the folder the running program was started from.
+// user (MessageId::DownloadFailed); so does one that outlasts its limit. Nothing is retried within
+// a run. The check first removes this user's downloads that earlier runs left in the download root
+// (see removeStaleDownloads), except the folder the running program was started from.
 //
 // The check and the download each run in a worker process (see update/worker_protocol.h), so no
 // network or TLS library is loaded into this one; a worker that fails to start, crashes or reports
@@ -121,7 +125,7 @@ private:
     void failDownload();
     void removeDownload();
     QString downloadRoot() const;
-    WorkerProcess* startWorker(WorkerRequest request);
+    WorkerProcess* startWorker(WorkerRequest request, void (Updater::*over)(bool succeeded));
     void retireWorker();
     void killWorker();
     void discardDownload();

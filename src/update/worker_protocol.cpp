@@ -29,32 +29,34 @@ QStringList workerArguments(const WorkerRequest& request) {
     QStringList arguments{request.kind == WorkerRequest::Kind::Version ? QStringLiteral("version")
                                                                        : QStringLiteral("download"),
                           request.baseUrl.toString(QUrl::FullyEncoded), request.userAgent,
-                          QString::number(request.timeout.count())};
+                          QString::number(request.timeout.count()),
+                          QString::number(request.limit.count())};
     if (request.kind == WorkerRequest::Kind::Download)
         arguments << request.file << request.sha256;
     return arguments;
 }
 
 std::optional<WorkerRequest> workerRequestFrom(const QStringList& arguments) {
-    if (arguments.size() < 4)
+    if (arguments.size() < 5)
         return std::nullopt;
     WorkerRequest request;
-    if (arguments[0] == u"version" && arguments.size() == 4)
+    if (arguments[0] == u"version" && arguments.size() == 5)
         request.kind = WorkerRequest::Kind::Version;
-    else if (arguments[0] == u"download" && arguments.size() == 6 && !arguments[4].isEmpty())
+    else if (arguments[0] == u"download" && arguments.size() == 7 && !arguments[5].isEmpty())
         request.kind = WorkerRequest::Kind::Download;
     else
         return std::nullopt;
     request.baseUrl = QUrl(arguments[1], QUrl::StrictMode);
     request.userAgent = arguments[2];
-    bool ok = false;
-    const qint64 timeout = arguments[3].toLongLong(&ok);
-    if (!request.baseUrl.isValid() || !ok || timeout <= 0)
+    const std::optional<qint64> timeout = number(arguments[3].toLatin1());
+    const std::optional<qint64> limit = number(arguments[4].toLatin1());
+    if (!request.baseUrl.isValid() || !timeout || *timeout <= 0 || !limit || *limit <= 0)
         return std::nullopt;
-    request.timeout = std::chrono::milliseconds(timeout);
+    request.timeout = std::chrono::milliseconds(*timeout);
+    request.limit = std::chrono::milliseconds(*limit);
     if (request.kind == WorkerRequest::Kind::Download) {
-        request.file = arguments[4];
-        request.sha256 = arguments[5];
+        request.file = arguments[5];
+        request.sha256 = arguments[6];
     }
     return request;
 }

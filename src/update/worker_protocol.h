@@ -26,7 +26,10 @@ struct WorkerRequest {
     Kind kind = Kind::Version;
     QUrl baseUrl;
     QString userAgent;
+    // Bound for connecting and for each wait for data.
     std::chrono::milliseconds timeout{0};
+    // Bound for the whole request, from its start.
+    std::chrono::milliseconds limit{0};
     // Download only: the final path of the new program, and the SHA-256 it must have (hex
     // digits; empty when the version file named none).
     QString file;

@@ -77,20 +77,20 @@ void WorkerTransfer::start() {
                 m_reply->abort();
         });
         connect(m_reply, &QNetworkReply::finished, this, &WorkerTransfer::versionFinished);
-        // The transfer bound only catches silence; a server that drips bytes is cut off here.
-        QTimer::singleShot(2 * m_request.timeout, m_reply,
-                           [reply = m_reply.data()] { reply->abort(); });
-        return;
+    } else {
+        // QSaveFile writes beside the final name and renames only on commit.
+        m_file = std::make_unique<QSaveFile>(m_request.file);
+        if (!m_file->open(QIODevice::WriteOnly)) {
+            Q_EMIT finished(1);
+            return;
+        }
+        m_reply = get(UpdateProgramPath());
+        connect(m_reply, &QNetworkReply::readyRead, this, &WorkerTransfer::downloadData);
+        connect(m_reply, &QNetworkReply::finished, this, &WorkerTransfer::downloadFinished);
     }
-    // QSaveFile writes beside the final name and renames only on commit.
-    m_file = std::make_unique<QSaveFile>(m_request.file);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        Q_EMIT finished(1);
-        return;
-    }
-    m_reply = get(UpdateProgramPath());
-    connect(m_reply, &QNetworkReply::readyRead, this, &WorkerTransfer::downloadData);
-    connect(m_reply, &QNetworkReply::finished, this, &WorkerTransfer::downloadFinished);
+    // The transfer bound only catches silence; a server that drips bytes is cut off here, and a
+    // body cut short is never taken for a whole one.
+    QTimer::singleShot(m_request.limit, m_reply, [reply = m_reply.data()] { reply->abort(); });
 }
 
 void WorkerTransfer::versionFinished() {

@@ -26,6 +26,9 @@ namespace qz {
 // whole: it matches the request's SHA-256, or, where the request has none, it is as long as its
 // announced length. "done" is then reported. Anything else (a chunked body without a SHA-256,
 // say) leaves no file.
+//
+// Either request is cut off once it has taken the request's limit, however steadily the server
+// sends.
 class WorkerTransfer : public QObject {
     Q_OBJECT
 public:

@@ -152,6 +152,37 @@ def cancel_too_late(program, env):
     expect(program, env, ["--status"], IDLE, r"^idle$")
 
 
+def place_removed(program, env, lock):
+    """A clean-up of the runtime folder takes the running copy's socket, its lock, both, or the
+    folder itself: the copy takes its place back, so that requests reach it again within a
+    few seconds and no second copy starts."""
+    expect(program, env, ["--action", "lock", "--in", "00:30"], 0, r"^$")
+    pid = copy_pid(lock)
+    folder = os.path.dirname(lock)
+    socket_path = lock[:-len(".lock")] + ".socket"
+    for removed in (["socket"], ["lock"], ["socket", "lock"], ["folder"]):
+        for name in removed:
+            if name == "folder":
+                shutil.rmtree(folder)
+            else:
+                os.remove(socket_path if name == "socket" else lock)
+        # Without its socket a request waits for the copy; without its lock it finds none.
+        deadline = time.monotonic() + 15 * SLOW
+        while True:
+            code, out, err = run(program, env, ["--status"])
+            if code == 0 and out.startswith("armed lock "):
+                break
+            if time.monotonic() > deadline:
+                raise Failed(f"{removed} removed: --status gives {code}, {out!r}, {err!r}")
+            time.sleep(0.5)
+        # The armed copy answers, and holds the lock again.
+        expect(program, env, ["--action", "restart", "--in", "00:10"], REFUSED,
+               r"already armed", "err")
+        if copy_pid(lock) != pid:
+            raise Failed(f"{removed} removed: the lock names {copy_pid(lock)}, not {pid}")
+    expect(program, env, ["--cancel"], 0, r"^ok$")
+
+
 def no_runtime_folder(program, env, tmp, case):
     """Without a usable runtime folder the copy is still found from any working folder, in
     a folder of the user's own; one another user planted is never used."""
@@ -214,6 +245,7 @@ def main(program):
         other_session(program, env)
         frozen_copy(program, env, lock)
         cancel_too_late(program, env)
+        place_removed(program, env, lock)
         for case in ("unset", "too_long", "planted"):
             no_runtime_folder(program, env, tmp, case)
         return 0

@@ -1,5 +1,6 @@
 #include "app/process/single_instance.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <future>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Every accept4() of this test process goes through here, so a test can count the running
+// copy's attempts to take a client.
+std::atomic<int> g_acceptCalls{0};
+extern "C" int accept4(int fd, sockaddr* address, socklen_t* length, int flags) {
+    using Accept4 = int (*)(int, sockaddr*, socklen_t*, int);
+    static const auto next = reinterpret_cast<Accept4>(::dlsym(RTLD_NEXT, "accept4"));
+    ++g_acceptCalls;
+    return next(fd, address, length, flags);
+}
 
 namespace qz {
 namespace {
@@ -152,6 +175,74 @@ TEST_F(SingleInstanceTest, RequestsWaitForTheHandlerAndOnesGivenUpOnAreDropped) 
     });
     EXPECT_EQ(wait(held).answer, "answered");
     EXPECT_EQ(asked, QByteArrayList{"status"});
+}
+
+// Takes every descriptor this process may still open, under a lowered limit, until release().
+class FullDescriptorTable {
+public:
+    FullDescriptorTable() {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit lowered = m_limit;
+        lowered.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, 512);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            m_held.push_back(fd);
+        m_full = errno == EMFILE;
+    }
+    ~FullDescriptorTable() { release(); }
+    bool full() const { return m_full; }
+    void release() {
+        for (const int fd : m_held)
+            ::close(fd);
+        m_held.clear();
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_held;
+    bool m_full = false;
+};
+
+// A client comes while the running copy has no descriptor to take it with: the copy neither
+// spins trying nor loses the client, which is answered once descriptors are free again.
+TEST_F(SingleInstanceTest, AClientThatCannotBeTakenForWantOfDescriptorsWaitsWithoutASpin) {
+    SingleInstance first(place());
+    ASSERT_TRUE(first.claim());
+    first.setHandler([](const QByteArray&) { return QByteArray("answered"); });
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(place().channel);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+
+    FullDescriptorTable table;
+    ASSERT_TRUE(table.full());
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray line = QByteArray::number(QDeadlineTimer(10000).deadline()) + " status\n";
+    ASSERT_EQ(::send(client, line.constData(), size_t(line.size()), MSG_NOSIGNAL), line.size());
+    g_acceptCalls = 0;
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int attempts = g_acceptCalls;
+    table.release();
+    EXPECT_GT(attempts, 0);
+    EXPECT_LE(attempts, 10) << "accept attempts in one second";
+
+    QByteArray received;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            char chunk[256];
+            const ssize_t got = ::read(client, chunk, sizeof chunk);
+            if (got > 0)
+                received.append(chunk, got);
+            return got == 0;
+        },
+        5000));
+    ::close(client);
+    EXPECT_EQ(received, "taken\nanswered\n");
 }
 
 } // namespace

@@ -28,6 +28,7 @@ PROGRAM_PATH = "/software/qzscheduler/qzscheduler"
 VERSION_FILE = b"[VersionInfo]\r\nBuildNumber=2.0.0.5\r\n"
 CHUNK = 4096
 TIMEOUT_MS = 5000
+LIMIT_MS = 20000
 # Seconds a worker may take under load before the run counts as hung.
 WORKER_BOUND = 30
 
@@ -106,7 +107,8 @@ def run_worker(worker, arguments):
 def downloaded(worker, base, folder, sha256=""):
     """Whether the worker kept the program (said "done", or left the file)."""
     target = os.path.join(folder, "update_qzscheduler")
-    lines = run_worker(worker, ["download", base, "", str(TIMEOUT_MS), target, sha256])
+    lines = run_worker(worker, ["download", base, "", str(TIMEOUT_MS), str(LIMIT_MS), target,
+                                 sha256])
     kept = "done" in lines or os.path.exists(target)
     if os.path.exists(target):
         os.remove(target)
@@ -115,7 +117,7 @@ def downloaded(worker, base, folder, sha256=""):
 
 def version_read(worker, base):
     """Whether the worker read a version (anything but "hata")."""
-    lines = run_worker(worker, ["version", base, "", str(TIMEOUT_MS)])
+    lines = run_worker(worker, ["version", base, "", str(TIMEOUT_MS), str(LIMIT_MS)])
     return any(line.startswith("version ") and line != "version hata" for line in lines)
 
 

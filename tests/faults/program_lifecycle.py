@@ -13,6 +13,7 @@ program's own single-copy channel ("status"). Scenarios:
   start_autostart_<kind>   a stored everyday task, the logon entry impossible to write
   sigterm_in_start_box     SIGTERM while the start-up error box is open
   requests_in_start_box    command-line requests while the start-up error box is open
+  requests_beyond_the_queue  33 requests while the start-up error box is open
   request_opens_box        a command-line task whose arming opens the logon entry's error
                            box, held open longer than a silent client is kept, and a second
                            task asked for meanwhile
@@ -348,6 +349,47 @@ def scenario_requests_in_start_box(home):
     expect_no_action(home)
 
 
+def scenario_requests_beyond_the_queue(home):
+    # While the start-up box is open the requests wait their turn; beyond 32 waiting, one is
+    # turned away at once and told so, and the ones waiting are answered once the box goes.
+    stored = pf.good_settings()
+    home.store(stored)
+    home.break_autostart("file")
+    program = start(home)
+    program.wait_for(lambda: program.boxes(), "the start-up error box")
+    deadline = int(time.monotonic() * 1000) + 60000
+    waiting = []
+    try:
+        for _ in range(32):
+            s = socket.socket(socket.AF_UNIX)
+            waiting.append(s)
+            s.connect(home.socket)  # blocking: waits while the copy's backlog is full
+            s.settimeout(10)
+            s.sendall(f"{deadline} status\n".encode())
+        time.sleep(1)
+        began = time.monotonic()
+        turned_away = command(home, "--status")
+        _, err = turned_away.communicate(timeout=30 * pf.SLOW)
+        if time.monotonic() - began > 10 * pf.SLOW:
+            raise Failed("the request turned away was kept waiting")
+        if turned_away.returncode != 69 or "busy: 32 requests already wait" not in err:
+            raise Failed(f"a request beyond the 32 waiting: status {turned_away.returncode}, "
+                         f"{err.strip()!r}")
+        program.dismiss_box()
+        for s in waiting:
+            answer = b""
+            while chunk := s.recv(256):
+                answer += chunk
+            if not answer.decode().startswith("taken\narmed restart "):
+                raise Failed(f"a waiting request was answered {answer!r}")
+    finally:
+        for s in waiting:
+            s.close()
+    program.wait_for_main_window()
+    program.close()
+    expect_no_action(home)
+
+
 def scenario_request_opens_box(home):
     before = dict(pf.good_settings(), hergun="0", gorev="shutdown", swBaslangic="0")
     home.store(before)
@@ -409,6 +451,8 @@ def run(scenario):
             scenario_sigterm_in_start_box(home)
         elif scenario == "requests_in_start_box":
             scenario_requests_in_start_box(home)
+        elif scenario == "requests_beyond_the_queue":
+            scenario_requests_beyond_the_queue(home)
         elif scenario == "request_opens_box":
             scenario_request_opens_box(home)
         elif scenario == "two_starts":

@@ -25,6 +25,9 @@ using namespace std::chrono_literals;
 using State = Updater::State;
 
 constexpr auto kTimeout = 1500ms;
+// The whole check's and the whole download's bounds: far beyond what a loopback answer takes.
+constexpr auto kCheckLimit = 2 * kTimeout;
+constexpr auto kDownloadLimit = 3000ms;
 
 // Records the window steps in order and answers the questions from a queue (No when empty).
 class RecordingWindow : public UpdateWindow {
@@ -93,19 +96,25 @@ protected:
         QFile::remove(markerPath());
     }
 
-    // Without `startProgram` the new program is really started, as in use.
-    std::unique_ptr<Updater> makeUpdater(const QUrl& base,
-                                         std::function<bool(const QString&)> startProgram = {}) {
+    UpdateOptions options(const QUrl& base) const {
         UpdateOptions options;
-        if (startProgram)
-            options.startProgram = std::move(startProgram);
         options.baseUrl = base;
         options.userAgent = UpdateUserAgent();
         options.timeout = kTimeout;
+        options.checkLimit = kCheckLimit;
+        options.downloadLimit = kDownloadLimit;
         options.downloadRoot = m_root.path();
         options.ownVersion = QStringLiteral("2.0.0.4");
         options.workerProgram = QStringLiteral(QZ_UPDATE_WORKER);
         options.workerArguments = {QString::fromLatin1(kUpdateWorkerOption)};
+        return options;
+    }
+    // Without `startProgram` the new program is really started, as in use.
+    std::unique_ptr<Updater> makeUpdater(const QUrl& base,
+                                         std::function<bool(const QString&)> startProgram = {}) {
+        UpdateOptions options = this->options(base);
+        if (startProgram)
+            options.startProgram = std::move(startProgram);
         return std::make_unique<Updater>(m_window, options);
     }
     static QUrl base(const char* mode) {
@@ -346,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Update, UpdateFailedDownloadTest,
                                            // Whole, but without a SHA-256 nothing proves it.
                                            DownloadFailure{"ChunkedWithoutSha256", "chunked"},
                                            DownloadFailure{"Stalled", "stall"},
+                                           // Never silent for long, never done either.
+                                           DownloadFailure{"Trickle", "trickle"},
                                            DownloadFailure{"Refused", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -389,12 +400,9 @@ INSTANTIATE_TEST_SUITE_P(Update, UpdateWholeDownloadTest,
                          [](const auto& info) { return caseName(info.param.mode); });
 
 TEST_F(UpdateTest, WithoutItsWorkerNothingIsAskedAndTheDownloadFails) {
-    UpdateOptions options;
-    options.baseUrl = base("ok");
-    options.timeout = kTimeout;
-    options.downloadRoot = m_root.path();
-    options.ownVersion = QStringLiteral("2.0.0.4");
+    UpdateOptions options = this->options(base("ok"));
     options.workerProgram = m_root.filePath("no-such-program");
+    options.workerArguments.clear();
     Updater updater(m_window, options);
     updater.start();
     ASSERT_TRUE(waitUntilSettled(updater));
@@ -410,6 +418,26 @@ TEST_F(UpdateTest, WithoutItsWorkerNothingIsAskedAndTheDownloadFails) {
     EXPECT_TRUE(leftInRoot().isEmpty()) << leftInRoot().join(", ").toStdString();
 }
 
+// A worker that hangs without a word: the check and the download are given up on once their
+// limits and the worker's time to start and end are over, the download told as failed.
+TEST_F(UpdateTest, AHungWorkerIsGivenUpOn) {
+    UpdateOptions options = this->options(base("ok"));
+    options.workerProgram = QStringLiteral("/bin/sh");
+    options.workerArguments = {QStringLiteral("-c"), QStringLiteral("exec sleep 600"),
+                               QStringLiteral("sh")};
+    Updater check(m_window, options);
+    Updater download(m_window, options);
+    check.start();
+    download.StartUpdate();
+    EXPECT_TRUE(waitUntilSettled(check, 12000));
+    EXPECT_EQ(check.serverVersion(), u"hata");
+    ASSERT_TRUE(waitUntilSettled(download, 12000));
+    EXPECT_EQ(download.state(), State::Failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.calls.size() >= 5; }, 2000));
+    EXPECT_EQ(m_window.calls.last(), u"failed msg22");
+    EXPECT_TRUE(leftInRoot().isEmpty()) << leftInRoot().join(", ").toStdString();
+}
+
 // The worker's standard input is its parent's lifeline: when it closes, the worker ends and
 // leaves no part of the download behind.
 TEST_F(UpdateTest, WorkerEndsWithItsParent) {
@@ -418,6 +446,7 @@ TEST_F(UpdateTest, WorkerEndsWithItsParent) {
     request.kind = WorkerRequest::Kind::Download;
     request.baseUrl = base("stall");
     request.timeout = 60s;
+    request.limit = 60s;
     request.file = file;
     QProcess worker;
     worker.start(QStringLiteral(QZ_UPDATE_WORKER),

@@ -64,6 +64,7 @@ TEST(UpdateWorkerRequest, RoundTripsThroughArguments) {
     version.baseUrl = QUrl(u"https://mirror.example/qz dir/"_s);
     version.userAgent = u"QZ URI Client/1.0"_s;
     version.timeout = 1500ms;
+    version.limit = 20s;
     WorkerRequest download = version;
     download.kind = WorkerRequest::Kind::Download;
     download.file = u"/tmp/qzscheduler-abc123/update_qzscheduler"_s;
@@ -78,6 +79,7 @@ TEST(UpdateWorkerRequest, RoundTripsThroughArguments) {
         EXPECT_EQ(back->baseUrl, request.baseUrl);
         EXPECT_EQ(back->userAgent, request.userAgent);
         EXPECT_EQ(back->timeout, request.timeout);
+        EXPECT_EQ(back->limit, request.limit);
         EXPECT_EQ(back->file, request.file);
         EXPECT_EQ(back->sha256, request.sha256);
     }
@@ -86,14 +88,17 @@ TEST(UpdateWorkerRequest, RoundTripsThroughArguments) {
 TEST(UpdateWorkerRequest, RefusesWhatIsNoRequest) {
     const QStringList refused[] = {
         {},
-        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s},
-        {u"upload"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s},
-        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"soon"_s},
-        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"0"_s},
-        {u"version"_s, u"http://[::1"_s, u"agent"_s, u"1000"_s},
-        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"extra"_s},
-        {u"download"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"/tmp/x"_s},
-        {u"download"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, QString(), QString()},
+        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s},
+        {u"upload"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"9000"_s},
+        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"soon"_s, u"9000"_s},
+        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"0"_s, u"9000"_s},
+        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"0"_s},
+        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"-5"_s},
+        {u"version"_s, u"http://[::1"_s, u"agent"_s, u"1000"_s, u"9000"_s},
+        {u"version"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"9000"_s, u"extra"_s},
+        {u"download"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"9000"_s, u"/tmp/x"_s},
+        {u"download"_s, u"http://127.0.0.1:9"_s, u"agent"_s, u"1000"_s, u"9000"_s, QString(),
+         QString()},
     };
     for (const QStringList& arguments : refused)
         EXPECT_FALSE(workerRequestFrom(arguments)) << arguments.join(u' ').toStdString();

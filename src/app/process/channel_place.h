@@ -23,4 +23,9 @@ struct ChannelPlace {
 // temporary folder.
 ChannelPlace channelPlace();
 
+// Makes the folder of the place's lock again where it was removed (a clean-up of the temporary
+// folder, say), as channelPlace() made it. True when it is there and private to the user
+// (Unix), or simply there (Windows).
+bool restoreChannelFolder(const ChannelPlace& place);
+
 } // namespace qz

@@ -31,6 +31,12 @@ bool isPrivateFolder(const QString& folder, bool make) {
            (st.st_mode & 077) == 0 && ::access(path.constData(), W_OK | X_OK) == 0;
 }
 
+bool makePrivateFolder(const QString& folder) {
+    if (!folder.isEmpty())
+        QDir().mkpath(QFileInfo(folder).path()); // the cache folder may not exist yet
+    return isPrivateFolder(folder, true);
+}
+
 QString readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(64 * 1024)) : QString();
@@ -77,12 +83,14 @@ ChannelPlace channelPlace() {
     for (const auto& [folder, make] : candidates) {
         if (QFile::encodeName(folder + socket).size() > kMaxSocketPath)
             continue;
-        if (make && !folder.isEmpty())
-            QDir().mkpath(QFileInfo(folder).path()); // the cache folder may not exist yet
-        if (isPrivateFolder(folder, make))
+        if (make ? makePrivateFolder(folder) : isPrivateFolder(folder, false))
             return {folder + socket, folder + QLatin1Char('/') + base + QStringLiteral(".lock")};
     }
     return {};
+}
+
+bool restoreChannelFolder(const ChannelPlace& place) {
+    return makePrivateFolder(QFileInfo(place.lock).path());
 }
 
 } // namespace qz

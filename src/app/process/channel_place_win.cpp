@@ -1,6 +1,7 @@
 #include "app/process/channel_place.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <windows.h>
@@ -16,6 +17,10 @@ ChannelPlace channelPlace() {
     const QString user = qEnvironmentVariable("USERNAME").replace(unsafe, QStringLiteral("_"));
     const QString base = QStringLiteral("qzscheduler-%1-%2").arg(user).arg(session);
     return {base, QDir::temp().filePath(base + QStringLiteral(".lock"))};
+}
+
+bool restoreChannelFolder(const ChannelPlace& place) {
+    return QDir().mkpath(QFileInfo(place.lock).path());
 }
 
 } // namespace qz

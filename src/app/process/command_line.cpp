@@ -87,8 +87,9 @@ QString helpText(QCommandLineParser& parser) {
                           "  3   --status: no task is armed\n"
                           "  4   --cancel: too late, the action was already asked of the system\n"
                           "  64  wrong arguments\n"
-                          "  69  no running copy took the request in time (it is not carried "
-                          "out),\n      or the copy ended before it answered\n")
+                          "  69  no running copy took the request in time, or it was too busy "
+                          "to (too many\n      requests waiting): the request is not carried "
+                          "out; or the copy ended\n      before it answered\n")
                .arg(kTakeMSecs / 1000);
 }
 

@@ -30,8 +30,8 @@ inline constexpr int kExitRefused = 2;   // the running copy refused the task; r
 inline constexpr int kExitIdle = 3;      // --status: no task is armed
 inline constexpr int kExitTooLate = 4;   // --cancel: the action was already asked of the system
 inline constexpr int kUsageError = 64;   // the arguments do not say what to do
-inline constexpr int kExitNoAnswer = 69; // no running copy took the request in time, or it
-                                         // ended before it answered
+inline constexpr int kExitNoAnswer = 69; // no running copy took the request in time, it was
+                                         // too busy to, or it ended before it answered
 
 // arguments: as the program received them, the program's own name first.
 CommandLine parseCommandLine(const QStringList& arguments);

@@ -56,6 +56,11 @@ int handOver(int argc, char* argv[], const Request& request) {
         return fail(kExitNoAnswer, QStringLiteral("the running copy did not take the request "
                                                   "within %1 seconds; it will not be carried out")
                                        .arg(kTakeMSecs / 1000));
+    case SingleInstance::Reply::Outcome::Busy:
+        return fail(kExitNoAnswer,
+                    QStringLiteral("the running copy is busy: %1 requests already wait for it, "
+                                   "so it turned this one away; it will not be carried out")
+                        .arg(SingleInstance::kMaxPending));
     case SingleInstance::Reply::Outcome::Unanswered:
         return fail(kExitNoAnswer, QStringLiteral("the running copy ended before it answered"));
     case SingleInstance::Reply::Outcome::Answered:

@@ -39,10 +39,15 @@ public:
     // Listens under `name`, replacing what a copy that died left there: only the lock's
     // holder may call it. False when the name cannot be listened on.
     bool listen(const QString& name);
+    // Whether the name still leads here. Where it no longer does (its socket was removed or
+    // replaced, say by a clean-up of its folder, or the first listen failed) it is listened on
+    // again as listen() does: only the lock's holder may call it. False when it cannot be.
+    bool keepListening();
 
 private:
     struct Listener;
     Handler m_handler;
+    QString m_name;
     Listener* m_listener = nullptr;
 };
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -22,6 +23,8 @@ namespace {
 // A client that neither asks nor leaves is dropped after this long.
 constexpr int kClientMSecs = 5000;
 constexpr int kBacklog = 8;
+// How long accepting rests when a client cannot be taken (no descriptor or memory to spare).
+constexpr int kAcceptRestMSecs = 500;
 
 bool socketAddress(const QByteArray& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -115,53 +118,105 @@ private:
     QByteArray m_received;
 };
 
+// Takes every client that waits. Where there is no descriptor to spare (or no memory) the
+// clients stay queued and the notifier rests a while, as it would fire again at once: the
+// process would spin until a descriptor is freed.
+void acceptClients(int fd, QSocketNotifier* notifier, const LocalChannelServer::Handler& handler,
+                   QObject* parent) {
+    for (;;) {
+        const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client >= 0) {
+            new ChannelClient(client, handler, parent);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            notifier->setEnabled(false);
+            QTimer::singleShot(kAcceptRestMSecs, notifier,
+                               [notifier] { notifier->setEnabled(true); });
+        }
+        return;
+    }
+}
+
 } // namespace
 
+// A socket listening at a path.
 struct LocalChannelServer::Listener {
     int fd = -1;
     QByteArray path;
+    // The socket file bind() made, which tells it from one put in its place.
+    dev_t device = 0;
+    ino_t inode = 0;
+    QSocketNotifier* notifier = nullptr;
+
+    // Listens at `path`, replacing what is there; nothing when it cannot.
+    static std::unique_ptr<Listener> open(const QByteArray& path) {
+        sockaddr_un address;
+        if (!socketAddress(path, address))
+            return nullptr;
+        ::unlink(path.constData());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return nullptr;
+        // The user's own processes only, whatever the folder allows.
+        struct stat st {};
+        if (::bind(fd, asSockaddr(address), sizeof address) < 0 ||
+            ::chmod(path.constData(), 0600) < 0 || ::listen(fd, kBacklog) < 0 ||
+            ::lstat(path.constData(), &st) < 0) {
+            ::close(fd);
+            ::unlink(path.constData());
+            return nullptr;
+        }
+        return std::unique_ptr<Listener>(new Listener{fd, path, st.st_dev, st.st_ino});
+    }
+
+    bool inPlace() const {
+        struct stat st {};
+        return ::lstat(path.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == device &&
+               st.st_ino == inode;
+    }
+
+    ~Listener() {
+        delete notifier;
+        ::close(fd);
+        if (inPlace()) // never another listener's socket
+            ::unlink(path.constData());
+    }
 };
 
 LocalChannelServer::LocalChannelServer(Handler handler, QObject* parent)
     : QObject(parent), m_handler(std::move(handler)) {}
 
 LocalChannelServer::~LocalChannelServer() {
-    if (!m_listener)
-        return;
-    ::close(m_listener->fd);
-    ::unlink(m_listener->path.constData());
     delete m_listener;
 }
 
 bool LocalChannelServer::listen(const QString& name) {
-    const QByteArray path = QFile::encodeName(name);
-    sockaddr_un address;
-    if (m_listener || !socketAddress(path, address))
+    if (!m_name.isEmpty() || name.isEmpty())
         return false;
-    // Only the lock's holder listens: a socket of that name was left by a copy that died.
-    ::unlink(path.constData());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    m_name = name;
+    return keepListening();
+}
+
+bool LocalChannelServer::keepListening() {
+    if (m_listener && m_listener->inPlace())
+        return true;
+    if (m_name.isEmpty())
         return false;
-    // The user's own processes only, whatever the folder allows.
-    if (::bind(fd, asSockaddr(address), sizeof address) < 0 ||
-        ::chmod(path.constData(), 0600) < 0 || ::listen(fd, kBacklog) < 0) {
-        ::close(fd);
-        ::unlink(path.constData());
+    // Only the lock's holder listens: what is at the name now was left by a copy that died,
+    // or the name was emptied under this one.
+    std::unique_ptr<Listener> fresh = Listener::open(QFile::encodeName(m_name));
+    if (!fresh)
         return false;
-    }
-    m_listener = new Listener{fd, path};
+    delete m_listener;
+    m_listener = fresh.release();
+    const int fd = m_listener->fd;
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this, fd] {
-        for (;;) {
-            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-            if (client < 0 && errno == EINTR)
-                continue;
-            if (client < 0)
-                return;
-            new ChannelClient(client, m_handler, this);
-        }
-    });
+    m_listener->notifier = notifier;
+    connect(notifier, &QSocketNotifier::activated, this,
+            [this, fd, notifier] { acceptClients(fd, notifier, m_handler, this); });
     return true;
 }
 

@@ -77,6 +77,7 @@ LocalChannelServer::~LocalChannelServer() {
 bool LocalChannelServer::listen(const QString& name) {
     if (m_listener)
         return false;
+    m_name = name;
     // Only the lock's holder listens: a pipe of that name was left by a copy that died.
     QLocalServer::removeServer(name);
     auto* server = new QLocalServer(this);
@@ -92,6 +93,11 @@ bool LocalChannelServer::listen(const QString& name) {
     }
     m_listener = new Listener{server};
     return true;
+}
+
+bool LocalChannelServer::keepListening() {
+    // A pipe lasts as long as its server: only a listen that failed is tried again.
+    return m_listener || (!m_name.isEmpty() && listen(m_name));
 }
 
 std::optional<QByteArrayList> askLocalChannel(const QString& name, const QByteArray& line,

@@ -2,7 +2,9 @@
 
 #include "app/process/local_channel.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QTimer>
@@ -17,9 +19,11 @@ static_assert(SingleInstance::kMaxRequest + 24 <= LocalChannelServer::kMaxLine);
 // A request is taken only with this long left before its sender stops waiting, so that
 // "taken" reaches a sender that still listens.
 constexpr qint64 kTakeMarginMSecs = 1000;
-// Requests waiting their turn beyond this many are turned away unanswered.
-constexpr std::size_t kMaxPending = 32;
 constexpr char kTaken[] = "taken";
+constexpr char kBusy[] = "busy";
+// How often the running copy looks for its lock and socket; at a whole second's accuracy, so
+// that the system can wake it together with others.
+constexpr auto kKeepPlaceInterval = std::chrono::seconds(5);
 
 } // namespace
 
@@ -74,6 +78,40 @@ void SingleInstance::listen() {
         [this](const QByteArray& line, ChannelPeer* peer) { receive(line, peer); }, this);
     if (!m_channel->listen(m_place.channel))
         qWarning("qzscheduler: cannot listen on %s", qUtf8Printable(m_place.channel));
+    auto* check = new QTimer(this);
+    check->setTimerType(Qt::VeryCoarseTimer);
+    connect(check, &QTimer::timeout, this, &SingleInstance::keepPlace);
+    check->start(kKeepPlaceInterval);
+}
+
+void SingleInstance::keepPlace() {
+    const bool held = holdLock();
+    if (held != m_placeHeld)
+        qWarning(held ? "qzscheduler: the lock %s is this copy's again"
+                      : "qzscheduler: another process holds the lock %s now, or it cannot be "
+                        "made again: later starts will not find this copy",
+                 qUtf8Printable(m_place.lock));
+    m_placeHeld = held;
+    // Never while another copy holds the lock: the channel is that copy's.
+    if (held)
+        m_channel->keepListening();
+}
+
+bool SingleInstance::holdLock() {
+    if (QFileInfo::exists(m_place.lock)) {
+        qint64 owner = 0;
+        // A file that cannot be read (one being written) is judged at the next look.
+        if (!m_lock->getLockInfo(&owner, nullptr, nullptr))
+            return m_placeHeld;
+        return owner == QCoreApplication::applicationPid();
+    }
+    if (m_placeHeld)
+        qWarning("qzscheduler: the lock %s was removed; taking it again",
+                 qUtf8Printable(m_place.lock));
+    m_lock.reset(); // its file is gone already
+    m_lock = std::make_unique<QLockFile>(m_place.lock);
+    m_lock->setStaleLockTime(0);
+    return restoreChannelFolder(m_place) && m_lock->tryLock(0);
 }
 
 void SingleInstance::setHandler(Handler handler) {
@@ -82,8 +120,10 @@ void SingleInstance::setHandler(Handler handler) {
 }
 
 void SingleInstance::receive(const QByteArray& line, ChannelPeer* peer) {
-    if (m_pending.size() >= kMaxPending)
+    if (m_pending.size() >= kMaxPending) {
+        peer->write(kBusy);
         return peer->close();
+    }
     m_pending.push_back({line, peer});
     // From the event loop, never inside the client's own reading.
     QTimer::singleShot(0, this, &SingleInstance::answerNext);
@@ -131,6 +171,8 @@ SingleInstance::Reply SingleInstance::send(const QByteArray& request, int timeou
     const std::optional<QByteArrayList> lines = askLocalChannel(m_place.channel, line, timeoutMs);
     if (!lines)
         return {Reply::Outcome::NotTaken, {}};
+    if (lines->constFirst() == kBusy)
+        return {Reply::Outcome::Busy, {}};
     if (lines->constFirst() != kTaken)
         return {Reply::Outcome::NotTaken, {}}; // not a copy that takes requests this way
     if (lines->size() < 2)

@@ -27,13 +27,21 @@ class LocalChannelServer;
 // its turn, and so does every request until the handler is set. Each request carries the
 // time its sender stops waiting; one whose turn comes too late is dropped unanswered and
 // never carried out. When its turn comes the sender is told "taken", and from then on it
-// waits for the answer as long as the copy runs.
+// waits for the answer as long as the copy runs. Beyond kMaxPending waiting requests, one
+// is turned away at once as Busy.
+//
+// A clean-up of the folder (of $XDG_RUNTIME_DIR or the temporary folder) may remove the lock
+// and the socket; later starts would then not find the running copy and start a second one.
+// The running copy looks for them every few seconds and takes its place back where they are
+// gone.
 class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
     // A request is one line of at most this many bytes; so is the answer.
     static constexpr qsizetype kMaxRequest = 4000;
+    // Requests waiting their turn beyond this many are turned away.
+    static constexpr std::size_t kMaxPending = 32;
     using Handler = std::function<QByteArray(const QByteArray& request)>;
 
     explicit SingleInstance(ChannelPlace place = channelPlace(), QObject* parent = nullptr);
@@ -57,6 +65,7 @@ public:
         enum class Outcome {
             Answered,
             NotTaken,   // no copy took the request within the time: it is never carried out
+            Busy,       // the copy turned it away, as too many requests wait: never carried out
             Unanswered, // the copy took it but ended before it answered
         };
         Outcome outcome;
@@ -73,6 +82,10 @@ private:
     };
     void receive(const QByteArray& line, ChannelPeer* peer);
     void answerNext();
+    // Takes the lock and the channel back where they are gone.
+    void keepPlace();
+    // Whether this copy holds the lock, taken again where its file is gone.
+    bool holdLock();
 
     ChannelPlace m_place;
     std::unique_ptr<QLockFile> m_lock;
@@ -80,6 +93,7 @@ private:
     Handler m_handler;
     std::deque<Pending> m_pending;
     bool m_answering = false;
+    bool m_placeHeld = true;
 };
 
 } // namespace qz
