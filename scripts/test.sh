@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build, the
 # AddressSanitizer/UndefinedBehaviorSanitizer build, the Windows program and its installer
-# (MinGW-w64 against the Qt for MinGW in ../shared/qt6-mingw) under Wine, the Debian package
+# (MinGW-w64 against the Qt for MinGW in third_party/qt6-mingw) under Wine, the Debian package
 # (scripts/test-package.sh), the package on a booted Debian with real logind and polkit
 # (scripts/test-real-system.sh), and a short bounded fuzzing run.
 # Each stage lists the tests it skipped, with their reasons. Ends with one summary line
@@ -130,9 +130,9 @@ fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "=== Windows build under Wine"
-# The Qt for MinGW comes as an archive beside the repository; it is unpacked into the build
+# The Qt for MinGW comes as an archive in the repository; it is unpacked into the build
 # folder once per checksum, so a rebuild does not relink everything.
-qt_archive_dir="$root/../shared/qt6-mingw"
+qt_archive_dir="$root/third_party/qt6-mingw"
 qt_sums="$qt_archive_dir/SHA256SUMS"
 qt_stamp=build/qt6-mingw/.unpacked-from
 windows_ready=1
