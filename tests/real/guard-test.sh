@@ -7,12 +7,14 @@
 # standin ROOT OUT: a stand-in for a container's PID 1, started as nspawn starts one: a
 # child of the starting process (unshare here) in PID and mount namespaces of its own, its
 # root changed to ROOT without a new root mount, OUT bound at ROOT/qz/out and the host's
-# /usr below ROOT. With ROOT / it keeps the host's root. Sets nspawn_pid and pid1.
+# programs below ROOT. With ROOT / it keeps the host's root. Sets nspawn_pid and pid1.
 standin() {
     unshare --pid --mount --fork --kill-child --propagation private sh -ec '
         if [ "$1" = / ]; then exec sleep 60; fi
         mount --bind "$2" "$1/qz/out"
-        mount -o bind,ro /usr "$1/usr"
+        for d in usr bin lib lib64 sbin; do
+            [ ! -d "$1/$d" ] || [ -L "$1/$d" ] || mount -o bind,ro "/$d" "$1/$d"
+        done
         exec chroot "$1" sleep 60' sh "$1" "$2" </dev/null >&2 &
     nspawn_pid=$!
     local i
@@ -30,7 +32,7 @@ standin() {
 standin_stop() {
     kill -KILL "$pid1" 2>/dev/null
     wait "$nspawn_pid" 2>/dev/null
-    nspawn_pid= pid1=
+    nspawn_pid='' pid1=''
 }
 
 # refused NAME: the guard must refuse the current stand-in, and inside must run nothing.
@@ -49,8 +51,14 @@ test_guard() (
     dir=$scratch/guard
     local fake=$dir/root link why
     mkdir -p "$dir/out" "$dir/copy" "$fake/qz/out" "$fake/usr"
+    # The host's programs for the stand-in: its /usr, and its /bin, /lib... as they are
+    # (links into /usr, or folders of their own).
     for link in bin lib lib64 sbin; do
-        [[ ! -L "/$link" ]] || ln -s "$(readlink "/$link")" "$fake/$link"
+        if [[ -L "/$link" ]]; then
+            ln -s "$(readlink "/$link")" "$fake/$link"
+        elif [[ -d "/$link" ]]; then
+            mkdir "$fake/$link"
+        fi
     done
     token=$(cat /proc/sys/kernel/random/uuid)
     echo "$token" >"$dir/out/.root-token"
