@@ -27,6 +27,8 @@ from datetime import datetime, timedelta
 
 TITLE = "QZ Duvodoro Ruruzovad"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The helper module is imported from the sources: no __pycache__ left beside it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from program_probe import GreetingListener, mapped_network, stop  # noqa: E402
 

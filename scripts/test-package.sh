@@ -39,10 +39,11 @@ if ! deb=$(scripts/package.sh -DQZ_WERROR=ON | tail -n 1) || [[ ! -f "$deb" ]]; 
 fi
 scratch=$(mktemp -d /tmp/qz-package.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -m 700 "$scratch/home" "$scratch/run"
+mkdir -m 700 "$scratch/home" "$scratch/run" "$scratch/tmp"
 dpkg -x "$deb" "$scratch/root"
 
-check "lintian: no errors or warnings" lintian --fail-on error,warning "$deb"
+# lintian leaves its ELF index (mldbm-elf-*) in its temporary folder: this stage's own.
+check "lintian: no errors or warnings" env TMPDIR="$scratch/tmp" lintian --fail-on error,warning "$deb"
 # Both ways: with the network the validator also fetches every address the file offers.
 check "appstreamcli validate --no-net" \
     appstreamcli validate --no-net "$scratch"/root/usr/share/metainfo/*.metainfo.xml

@@ -4,7 +4,8 @@
 # with the command line in a login session inside it, and checks what really happened: the
 # container's exit status, logind's sessions, the session's LockedHint, the notifications.
 # Every command that could reach a power service runs inside a booted container (nsenter
-# into its PID 1's namespaces); the host's buses are never used.
+# into its PID 1's namespaces and root, after checking that root is the container's: the
+# guard is tried on stand-ins first); the host's buses are never used.
 # The root is made once per checksum of its package list and kept under
 # /var/cache/qzscheduler-real (QZ_REAL_CACHE); each boot writes only to a throw-away
 # layer over it. One line per check, then "real: N passed, N failed"; a non-zero status on
@@ -86,6 +87,19 @@ trap cleanup EXIT
 
 # shellcheck source=tests/real/checks.sh
 source "$real/checks.sh"
+# shellcheck source=tests/real/guard-test.sh
+source "$real/guard-test.sh"
+
+# The guard first: while it does not refuse what it must, no system is booted.
+echo "=== real: the guard that keeps each check's commands in its own container"
+test_guard >"$scratch/guard.verdict" 2>"$scratch/guard.trace"
+cat "$scratch/guard.verdict"
+passed=$((passed + $(grep -c '^ok: ' "$scratch/guard.verdict")))
+failed=$((failed + $(grep -c '^FAILED: ' "$scratch/guard.verdict")))
+if ((failed)) || ! grep -q '^ok: ' "$scratch/guard.verdict"; then
+    sed 's/^/    /' "$scratch/guard.trace"
+    give_up "the guard failed its own test: no system was booted"
+fi
 
 echo "=== real: booting one system per check"
 checks=(shutdown restart signout lock nolocker unoffered inactive)

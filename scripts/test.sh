@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build, the
 # AddressSanitizer/UndefinedBehaviorSanitizer build, the Windows program and its installer
-# (MinGW-w64 against the Qt for MinGW in ../shared/qt6-mingw) under Wine, the Debian package
+# (MinGW-w64 against the Qt for MinGW in third_party/qt6-mingw) under Wine, the Debian package
 # (scripts/test-package.sh), the package on a booted Debian with real logind and polkit
 # (scripts/test-real-system.sh), and a short bounded fuzzing run.
 # Each stage lists the tests it skipped, with their reasons. Ends with one summary line
@@ -11,6 +11,18 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
+
+# The run's temporary files go into a folder of its own, removed when it ends. What the run
+# adds to the clone outside build/ and out/ is listed at the end as a failure.
+run_tmp=$(mktemp -d /tmp/qz-test.XXXXXX) || exit 1
+trap 'rm -rf "$run_tmp"' EXIT
+export TMPDIR=$run_tmp
+# New files only (untracked or ignored): the run changes no tracked file by itself.
+clone_files() {
+    git status --porcelain --ignored 2>/dev/null | grep -E '^(\?\?|!!) ' |
+        grep -vE '^!! (build[^/]*|out)/$' | sort
+}
+clone_before=$(clone_files)
 
 scripts/install-deps.sh --test || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
@@ -130,9 +142,9 @@ fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 
 echo "=== Windows build under Wine"
-# The Qt for MinGW comes as an archive beside the repository; it is unpacked into the build
+# The Qt for MinGW comes as an archive in the repository; it is unpacked into the build
 # folder once per checksum, so a rebuild does not relink everything.
-qt_archive_dir="$root/../shared/qt6-mingw"
+qt_archive_dir="$root/third_party/qt6-mingw"
 qt_sums="$qt_archive_dir/SHA256SUMS"
 qt_stamp=build/qt6-mingw/.unpacked-from
 windows_ready=1
@@ -152,7 +164,7 @@ fi
 # A fresh Wine prefix per run, made while the build compiles (the build's Wine tools and the
 # tests wait for it). One X display with a tray for all Wine programs of the tests.
 export WINEPREFIX
-WINEPREFIX=$(mktemp -d /tmp/qz-wine.XXXXXX)
+WINEPREFIX=$(mktemp -d -t qz-wine.XXXXXX)
 if ((windows_ready)) &&
     cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ_WERROR=ON \
         -DCMAKE_UNITY_BUILD=ON -DQZ_INSTALLER_COMPRESSOR=zlib \
@@ -171,7 +183,8 @@ if ((windows_ready)) &&
 else
     build_failed "windows"
 fi
-wineserver -k >/dev/null 2>&1 || true
+# Through the wrapper, which tells the server where its folder is.
+[[ ! -x build/windows/wine-run ]] || build/windows/wine-run wineserver -k >/dev/null 2>&1 || true
 rm -rf "$WINEPREFIX"
 unset WINEPREFIX
 
@@ -203,6 +216,19 @@ if QZ_FUZZ_SECONDS="${QZ_FUZZ_SECONDS:-15}" scripts/fuzz.sh; then
     total_passed=$((total_passed + 1))
 else
     fail_one
+fi
+
+# A file the run left in the clone (a __pycache__ beside a test script, a file a test wrote
+# into the sources) is a failure. What is left in the run's temporary folder goes with it;
+# it is listed for a look, not counted: a test killed at its time limit leaves its files.
+if left=$(comm -13 <(echo "$clone_before") <(clone_files)) && [[ -n "$left" ]]; then
+    echo "clone: the run left these behind:"
+    sed 's/^/    /' <<<"$left"
+    fail_one
+fi
+if left=$(cd "$run_tmp" && find . -mindepth 1 -maxdepth 1 -printf '%f\n' | sort) && [[ -n "$left" ]]; then
+    echo "note: left in the run's temporary folder (removed now):"
+    sed 's/^/    /' <<<"$left"
 fi
 
 echo

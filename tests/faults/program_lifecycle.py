@@ -36,7 +36,9 @@ import tempfile
 import time
 from datetime import datetime, timedelta
 
-import program_faults as pf
+# The helper module is imported from the sources: no __pycache__ left beside it.
+sys.dont_write_bytecode = True
+import program_faults as pf  # noqa: E402
 
 # Centres of controls in window coordinates at 96 dpi.
 LOCK = (494, 67)

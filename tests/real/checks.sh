@@ -3,10 +3,12 @@
 # deb and scratch). run_check NAME boots a container of its own for the check and prints
 # "ok: ..." or "FAILED: ..." lines; what it did goes to standard error.
 
-# The container of this check: its folder, its nspawn process and its PID 1.
+# The container of this check: its folder, its nspawn process, its PID 1, and the token
+# written at boot into its folder bound at /qz/out, which only its own root shows.
 dir=
 nspawn_pid=
 pid1=
+token=
 
 pass() { echo "ok: $*"; }
 fail() { echo "FAILED: $*"; }
@@ -32,13 +34,45 @@ is_our_container() {
         [[ "$(readlink "/proc/$pid1/ns/mnt")" != "$(readlink /proc/self/ns/mnt)" ]]
 }
 
-# inside COMMAND...: runs the command inside the container as root.
+# Whether PID 1's root holds this check's folder at /qz/out: the very folder (same device
+# and inode), not one of the same name. The booted root itself is an overlay with inode
+# numbers of its own, so the folder bound into it is what can be compared.
+root_is_ours() {
+    local seen
+    seen=$(stat -L -c %d:%i "/proc/$pid1/root/qz/out" 2>/dev/null) &&
+        [[ "$seen" == "$(stat -c %d:%i "$dir/out")" ]]
+}
+
+# inside COMMAND...: runs the command inside the container as root, in PID 1's namespaces
+# with PID 1's root, from that root. Entering the mount namespace alone (nsenter -a) starts
+# at the root of the namespace's first mount: where nspawn ran inside a chroot, that is the
+# host's own root, not the container's.
 inside() {
     if ! is_our_container; then
         echo "no container to run '$*' in" >&2
         return 99
     fi
-    timeout 120 nsenter -t "$pid1" -a "$@"
+    if ! root_is_ours; then
+        echo "refused to run '$*': the root of PID $pid1 is not this container's" >&2
+        return 99
+    fi
+    timeout 120 nsenter -t "$pid1" -a --root="/proc/$pid1/root" --wd="/proc/$pid1/root" "$@"
+}
+
+# may_enter: true when commands may be run inside this check's container: PID 1 is the
+# container's, its root holds this check's folder, and a command entered there reads this
+# boot's token by a path from its working folder. Otherwise prints why not.
+may_enter() {
+    if ! is_our_container; then
+        echo "PID ${pid1:-(none)} is not the PID 1 of this check's container"
+    elif ! root_is_ours; then
+        echo "the root of PID $pid1 is not this container's: /proc/$pid1/root/qz/out is not $dir/out"
+    elif [[ "$(inside cat qz/out/.root-token 2>/dev/null)" != "$token" ]]; then
+        echo "a command entered into PID $pid1 does not run in this container's root: it does not read the token at qz/out/.root-token"
+    else
+        return 0
+    fi
+    return 1
 }
 
 # Whether this check's nspawn still runs: told by its command line, so neither an ended one
@@ -54,6 +88,8 @@ boot() {
     dir=$scratch/$1
     mkdir -p "$dir/out"
     chmod 777 "$dir/out"
+    token=$(cat /proc/sys/kernel/random/uuid)
+    echo "$token" >"$dir/out/.root-token"
     systemd-nspawn --boot -q -M "qz-$1" --register=no --keep-unit --private-network \
         --console=passive --volatile=overlay --capability=CAP_IPC_LOCK -D "$rootfs" \
         --bind-ro="$real:/qz/real" --bind-ro="$deb:/qz/qzscheduler.deb" \
@@ -73,6 +109,12 @@ boot() {
     done
     if [[ -z "$pid1" ]]; then
         echo "the container did not start" >&2
+        return 1
+    fi
+    # Nothing enters before an entry is seen to land in this container's root.
+    local refusal
+    if ! refusal=$(may_enter); then
+        echo "$refusal" | tee "$dir/refused" >&2
         return 1
     fi
     # systemctl answers once the manager's socket is there; then it can wait for the boot.
@@ -322,7 +364,14 @@ check_inactive() {
     halt
 }
 
+# run_check NAME: the check's verdict lines, or one refusal if its container could not be
+# entered safely (then nothing ran inside).
 run_check() {
-    "check_$1"
-    halt
+    local verdict
+    verdict=$("check_$1"; halt)
+    if [[ -f "$scratch/$1/refused" ]]; then
+        fail "$1: nothing was run inside: $(cat "$scratch/$1/refused")"
+    else
+        echo "$verdict"
+    fi
 }

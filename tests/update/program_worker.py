@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+# The helper module is imported from the sources: no __pycache__ left beside it.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from program_probe import (GreetingListener, children, command_line,  # noqa: E402
                            mapped_network, mapped_tls, stop)

@@ -15,7 +15,9 @@ import os
 import sys
 import time
 
-from wine_session import (RUN_KEY, RUN_VALUE, SETTINGS_KEY, Failed, Wine, find_window, main,
+# The helper module is imported from the sources: no __pycache__ left beside it.
+sys.dont_write_bytecode = True
+from wine_session import (RUN_KEY, RUN_VALUE, SETTINGS_KEY, Failed, Wine, find_window, main,  # noqa: E402
                           program_env)
 
 PRODUCT = "QZ Duvodoro Ruruzovad"
