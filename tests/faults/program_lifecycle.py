@@ -13,7 +13,8 @@ program's own single-copy channel ("status"). Scenarios:
   start_autostart_<kind>   a stored everyday task, the logon entry impossible to write
   sigterm_in_start_box     SIGTERM while the start-up error box is open
   requests_in_start_box    command-line requests while the start-up error box is open
-  requests_beyond_the_queue  33 requests while the start-up error box is open
+  requests_beyond_the_queue  33 requests while the box of a stored task's refused re-arm is
+                           open (the system cannot restart)
   request_opens_box        a command-line task whose arming opens the logon entry's error
                            box, held open longer than a silent client is kept, and a second
                            task asked for meanwhile
@@ -46,6 +47,7 @@ EVERYDAY = (48, 230)
 START = (473, 278)
 TO_TRAY = (420, 18)
 ENTRY = "ZE Zivuzoziz.desktop"
+WINDOW_TITLES = "^(QZ Duvodoro Ruruzovad|QZ DuvoDoroRuruzovad)$"
 
 
 class Failed(Exception):
@@ -114,7 +116,8 @@ class Program:
         self.window = None
 
     def windows(self):
-        return pf.xdotool(self.home.env, "search", "--onlyvisible", "--name", pf.TITLE)
+        # The window and its boxes; a refusal's box has a title of its own.
+        return pf.xdotool(self.home.env, "search", "--onlyvisible", "--name", WINDOW_TITLES)
 
     def wait_for(self, condition, what, timeout=20):
         deadline = time.time() + timeout * pf.SLOW
@@ -352,13 +355,14 @@ def scenario_requests_in_start_box(home):
 
 
 def scenario_requests_beyond_the_queue(home):
-    # While the start-up box is open the requests wait their turn; beyond 32 waiting, one is
-    # turned away at once and told so, and the ones waiting are answered once the box goes.
+    # While the box of the first show is open the requests wait their turn; beyond 32
+    # waiting, one is turned away at once and told so, and the ones waiting are answered once
+    # the box goes. The stored restart is refused (the system cannot restart), which is a box
+    # the first show waits on.
     stored = pf.good_settings()
     home.store(stored)
-    home.break_autostart("file")
     program = start(home)
-    program.wait_for(lambda: program.boxes(), "the start-up error box")
+    program.wait_for(lambda: program.boxes(), "the box of the refused re-arm")
     deadline = int(time.monotonic() * 1000) + 60000
     waiting = []
     try:
@@ -382,7 +386,7 @@ def scenario_requests_beyond_the_queue(home):
             answer = b""
             while chunk := s.recv(256):
                 answer += chunk
-            if not answer.decode().startswith("taken\narmed restart "):
+            if not answer.decode().startswith("taken\nidle"):
                 raise Failed(f"a waiting request was answered {answer!r}")
     finally:
         for s in waiting:
