@@ -54,6 +54,8 @@ QString TAnaform::refusalText(qz::ArmResult result, qz::PowerAction action) cons
         return message(qz::MessageId::ImpossibleDate);
     case qz::ArmResult::Unreadable:
         return message(qz::MessageId::UnreadableTime);
+    case qz::ArmResult::StoredTaskUnreadable:
+        return message(qz::MessageId::StoredTaskUnreadable);
     case qz::ArmResult::Armed:
         break;
     }

@@ -164,7 +164,18 @@ void TAnaform::UpdateDescription() {
     in.action = shown.action;
     in.mode = shown.mode;
     in.fields = shown.fields;
-    in.everydayText = timeField(&qz::ScheduleFields::everyday)->time();
+    // While a field holds no value (a date half typed, 24:00) the sentence keeps its last.
+    for (std::size_t i = 0; i < qz::window_rows::kTimeFields.size(); ++i) {
+        QTime& value = in.fields.*qz::window_rows::kTimeFields[i].value;
+        if (!value.isValid())
+            value = m_timeFields[i]->lastTimeValue();
+    }
+    if (!in.fields.specifiedDate.isValid())
+        in.fields.specifiedDate = dateEditBelirtilenSure->lastDate();
+    const TqzTimeEdit* everyday = timeField(&qz::ScheduleFields::everyday);
+    in.everydayText = everyday->timeValue().isValid()
+                          ? everyday->time()
+                          : everyday->lastTimeValue().toString(QStringLiteral("HH:mm"));
     in.language = qzLang1->activeLanguage();
     const auto d = qz::composeDescription(in);
     if (!d)

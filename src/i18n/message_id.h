@@ -42,6 +42,7 @@ enum class MessageId {
     ReasonServiceMissing = 35,
     ReasonNoSession = 36,
     ReasonNothingLocked = 37,
+    StoredTaskUnreadable = 38, // a stored everyday task that is not armed again
 };
 
 // The row's key in the table.

@@ -12,6 +12,7 @@ enum class ArmResult {
     Unreadable,           // a field or a request's value that is not a time
     IdleNotMeasurable,    // idle time where input cannot be seen
     ActionUnavailable,    // the system says it cannot: ScheduledTask::refusal() says why
+    StoredTaskUnreadable, // a stored everyday task whose time or action does not read
 };
 
 } // namespace qz

@@ -81,6 +81,10 @@ QDate TqzDateEdit::date() const {
     return textIsDate() ? m_calendar->date() : QDate();
 }
 
+QDate TqzDateEdit::lastDate() const {
+    return m_calendar->date();
+}
+
 bool TqzDateEdit::textIsDate() const {
     return qz::datefield::parseDate(text(), m_template, m_calendar->today().year()).has_value();
 }

@@ -37,6 +37,8 @@ public:
     // True when the text reads as a real date, the one date() gives. False for an empty,
     // incomplete or impossible date: a task must not be armed from such a field.
     bool hasValidDate() const { return date().isValid(); }
+    // The last date the text stood for, kept while the text is no date.
+    QDate lastDate() const;
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly);

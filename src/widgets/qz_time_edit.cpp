@@ -22,7 +22,7 @@ void TqzTimeEdit::setTime(const QString& text) {
 }
 
 QTime TqzTimeEdit::timeValue() const {
-    return qz::timefield::readTime(text());
+    return textAccepted() ? qz::timefield::readTime(text()) : QTime();
 }
 
 void TqzTimeEdit::setTimeValue(const QTime& time) {
@@ -30,7 +30,7 @@ void TqzTimeEdit::setTimeValue(const QTime& time) {
 }
 
 double TqzTimeEdit::dayFraction() const {
-    return timeValue().msecsSinceStartOfDay() / 86400000.0;
+    return qz::timefield::readTime(text()).msecsSinceStartOfDay() / 86400000.0;
 }
 
 void TqzTimeEdit::stepBy(int direction) {
@@ -45,7 +45,13 @@ void TqzTimeEdit::typeCharacter(QChar ch) {
 }
 
 void TqzTimeEdit::textEdited() {
+    if (textAccepted())
+        m_lastValue = qz::timefield::readTime(text());
     Q_EMIT OnChange();
+}
+
+bool TqzTimeEdit::textAccepted() const {
+    return qz::timefield::isTimeOfDay(text());
 }
 
 int TqzTimeEdit::buttonAreaWidth() const {

@@ -12,9 +12,11 @@
 //
 // Time is the text as shown; writing it reads each part by position (blanks as 0) and
 // shows two digits each, or "00:00" when a part is not a number. TimeValue is the time of
-// day the text stands for (hours capped at 23, minutes at 59), so 24:00 reads as 23:00;
-// writing it shows hours and minutes. OnChange follows every real change of the text,
-// from the user or from code, and never a write of the same text.
+// day the text stands for, and no time (an invalid QTime) while the text is none, such as
+// 24:00: nothing is armed from it, and the frame shows the error colour. LastTimeValue is
+// the last time of day the text stood for. Writing TimeValue shows hours and minutes.
+// OnChange follows every real change of the text, from the user or from code, and never a
+// write of the same text.
 class TqzTimeEdit : public qz::MaskedFieldBox {
     Q_OBJECT
     Q_PROPERTY(QString Time READ time WRITE setTime NOTIFY OnChange)
@@ -28,7 +30,9 @@ public:
 
     QTime timeValue() const;
     void setTimeValue(const QTime& time);
-    // TimeValue as a fraction of a day (hours/24 + minutes/1440).
+    QTime lastTimeValue() const { return m_lastValue; }
+    // The text as a fraction of a day (hours/24 + minutes/1440), hours capped at 23 and
+    // minutes at 59 as the arrows read them.
     double dayFraction() const;
 
     // One step of the part at the caret: +1 up, -1 down. Takes the focus first.
@@ -52,6 +56,7 @@ protected:
     void releaseButtons() override;
     void typeCharacter(QChar ch) override;
     void textEdited() override;
+    bool textAccepted() const override;
 
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -66,4 +71,5 @@ private:
     Arrow m_pressed = Arrow::None;
     Arrow m_hot = Arrow::None;
     QBasicTimer m_repeat;
+    QTime m_lastValue{0, 0};
 };

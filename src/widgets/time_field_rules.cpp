@@ -57,6 +57,12 @@ bool isTypableTime(const QString& text) {
     return *hours <= 23 && *minutes <= 59;
 }
 
+bool isTimeOfDay(const QString& text) {
+    const auto hours = readPart(text, 0, 2);
+    const auto minutes = readPart(text, 3, 2);
+    return hours && minutes && *hours <= 23 && *minutes <= 59;
+}
+
 std::optional<MaskedText> typeKey(const MaskedText& state, QChar ch) {
     if (!ch.isDigit() || ch.unicode() >= 128)
         return std::nullopt;

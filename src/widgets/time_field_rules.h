@@ -30,6 +30,10 @@ QString normalizedText(const QString& text);
 // True when the text reads as hours 0-23 and minutes 0-59, or exactly as 24:00.
 bool isTypableTime(const QString& text);
 
+// True when the text reads as hours 0-23 and minutes 0-59: a time of day. 24:00 can be
+// typed but is none; read as 23:00 it would arm a task an hour early.
+bool isTimeOfDay(const QString& text);
+
 // The field after typing ch at the caret, or nullopt when the key is dropped: only a digit
 // that keeps the time valid is taken, overwriting the digit at the caret.
 std::optional<MaskedText> typeKey(const MaskedText& state, QChar ch);

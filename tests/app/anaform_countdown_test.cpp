@@ -380,6 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
                          ASSERT_FALSE(date->hasValidDate());
                      },
                      "The date you specified does not exist"},
+        // 24:00 can be typed but is no time of day: read as 23:00 it armed an hour early.
+        RefusedStart{"TwentyFourHundred", "radiohergun",
+                     [](TAnaform& w, FakeIdle&, RecordingPowerBackend&) {
+                         w.findChild<TqzTimeEdit*>("qzTimeEdit1")->setTime("24:00");
+                     },
+                     "The time you specified could not be read"},
         RefusedStart{
             "IdleTimeUnmeasurable", "radioBostaKalma",
             [](TAnaform&, FakeIdle& idle, RecordingPowerBackend&) { idle.canMeasure = false; },
@@ -393,6 +399,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "Stand By is not possible on this computer now. The system answered:\n"
                      "The system does not allow you to do this\n(CanSuspend: no)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A field that holds no value keeps the sentence at the last one it held: 24:00 is no
+// time of day, 02/30 no date, and neither may read as another time.
+TEST_F(CountdownTest, TheSentenceKeepsAFieldsLastValue) {
+    startAt();
+    auto* sentence = child<TqzLabel>("lbltarihEn");
+    choose("radiohergun");
+    auto* everyday = child<TqzTimeEdit>("qzTimeEdit1");
+    everyday->setTime("07:30");
+    EXPECT_EQ(sentence->caption(), "07:30");
+    everyday->setTime("24:00");
+    EXPECT_EQ(sentence->caption(), "07:30");
+
+    // A date typed into a day the month lacks: the sentence names the last date the field
+    // held, as it would had that date been set.
+    choose("radioBelirtilenSaat");
+    auto* date = child<TqzDateEdit>("dateEditBelirtilenSure");
+    date->setCaretPosition(0);
+    QTest::keyClicks(date, "0230");
+    ASSERT_FALSE(date->hasValidDate());
+    const QString kept = sentence->caption();
+    const QDate last = date->lastDate();
+    ASSERT_TRUE(last.isValid());
+    EXPECT_TRUE(kept.contains(QString::number(last.year()))) << kept.toStdString();
+    date->setDate(last);
+    EXPECT_EQ(sentence->caption(), kept);
+}
 
 TEST_F(CountdownTest, ActionsTheSystemCannotDoAreShownUnavailableWithTheReason) {
     TAnaform& w = startAt();
@@ -555,14 +588,12 @@ TEST_F(CountdownTest, ReminderOffersPostponeAndCancelAndPostponeWarnsAgain) {
     ASSERT_EQ(reminders.size(), 1u);
     EXPECT_EQ(actionKeys(notifier->lastActions), (QStringList{"postpone 1", "cancel 1"}));
 
-    auto* panel = child<TqzSplitView>("qzSplitView1");
-    panel->setAnimation(false);
-    w.btnUpdateClick();
     notifier->invoke(QStringLiteral("postpone 1"));
-    EXPECT_FALSE(panel->opened()); // the moved time is shown, not hidden under the panel
     EXPECT_EQ(w.task().countdown().endTime(), kNow.addSecs(16 * 60));
     EXPECT_EQ(ring()->maxValue(), 16 * 60);
-    EXPECT_EQ(child<TqzLabel>("lbltarihEn")->caption(), "16 Minutes "); // the sentence follows
+    // The task's end moved; the user's duration stays for the next task.
+    EXPECT_EQ(child<TqzTimeEdit>("TimeeditSuandanitibaren")->time(), "00:06");
+    EXPECT_EQ(child<TqzLabel>("lbltarihEn")->caption(), "6 Minutes ");
     tickAfter(1'000); // the next second sees the moved end
     w.timerBildirimTimer();
     tickAfter(10 * 60'000 - 1'000); // five minutes before the new end: warned again
@@ -573,6 +604,7 @@ TEST_F(CountdownTest, ReminderOffersPostponeAndCancelAndPostponeWarnsAgain) {
     notifier->invoke(QStringLiteral("cancel 1"));
     EXPECT_FALSE(w.task().isArmed());
     EXPECT_EQ(startStop()->caption(), "Start Progress");
+    EXPECT_EQ(child<TqzTimeEdit>("TimeeditSuandanitibaren")->time(), "00:06");
     tickAfter(10 * 60'000);
     EXPECT_TRUE(power->calls.empty());
 }

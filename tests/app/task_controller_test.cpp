@@ -110,7 +110,8 @@ TEST_F(TaskControllerTest, RefusedLogonEntryIsToldOnceAndTheLoadGoesOn) {
 
 // Commands from every source act on the plan and the task together: a refused request
 // leaves the plan as it was and shows nothing; an armed one becomes the plan and is stored;
-// a postpone moves the plan with the task; a reminder's choices act on their own task only.
+// a postpone moves the task's end but leaves the user's duration for the next task; a
+// reminder's choices act on their own task only.
 TEST_F(TaskControllerTest, RequestsPostponesAndRemindersKeepThePlanAndTheTaskTogether) {
     controller.create(2);
     controller.show();
@@ -144,7 +145,7 @@ TEST_F(TaskControllerTest, RequestsPostponesAndRemindersKeepThePlanAndTheTaskTog
 
     const quint64 id = controller.armedTaskId();
     controller.postponeTask(id);
-    EXPECT_EQ(controller.plan().fields.fromNow, QTime(0, 30));
+    EXPECT_EQ(controller.plan().fields.fromNow, QTime(0, 20));
     EXPECT_EQ(controller.task().countdown().endTime(), clock.now().addSecs(30 * 60));
     controller.postponeTask(id + 1); // another task's reminder
     controller.cancelTask(id + 1);
@@ -153,7 +154,88 @@ TEST_F(TaskControllerTest, RequestsPostponesAndRemindersKeepThePlanAndTheTaskTog
     EXPECT_FALSE(controller.task().isArmed());
     controller.postponeTask(id); // its task has ended
     EXPECT_FALSE(controller.task().isArmed());
-    EXPECT_EQ(controller.plan().fields.fromNow, QTime(0, 30));
+    EXPECT_EQ(controller.plan().fields.fromNow, QTime(0, 20));
+}
+
+// A stored everyday task whose time or action does not read is not armed, and is told as
+// a refused re-arm is.
+TEST_F(TaskControllerTest, StoredEverydayTaskThatDoesNotReadIsTold) {
+    const struct {
+        const char* time;
+        const char* action;
+        ArmResult result;
+    } cases[] = {
+        {"07:30", "lock", ArmResult::Armed},
+        {"24:00", "lock", ArmResult::StoredTaskUnreadable},
+        {"7:3x", "lock", ArmResult::StoredTaskUnreadable},
+        {"07:30", "dance", ArmResult::StoredTaskUnreadable},
+    };
+    for (const auto& c : cases) {
+        auto stored = std::make_shared<FakeRegistryState>();
+        stored->values = {{"swBildirim", {true, "1"}},  {"swUstte", {true, "0"}},
+                          {"swBaslangic", {true, "1"}}, {"dil", {true, "2"}},
+                          {"hergun", {true, "1"}},      {"saat", {true, c.time}},
+                          {"gorev", {true, c.action}}};
+        TaskController starting{
+            clock, nullptr, nullptr,
+            std::make_unique<SettingsStore>(std::make_unique<FakeRegistry>(stored),
+                                            std::make_unique<FakeRunAtStartup>(run), "/opt/qz/q")};
+        starting.create(2);
+        EXPECT_EQ(starting.show(), c.result) << c.time << " " << c.action;
+        EXPECT_EQ(starting.task().isArmed(), c.result == ArmResult::Armed) << c.time;
+    }
+    // No everyday task stored: nothing to tell.
+    key->values = {{"swBildirim", {true, "1"}},  {"swUstte", {true, "0"}},
+                   {"swBaslangic", {true, "0"}}, {"dil", {true, "2"}},
+                   {"hergun", {true, "0"}},      {"saat", {true, "x"}},
+                   {"gorev", {true, "dance"}}};
+    controller.create(2);
+    EXPECT_EQ(controller.show(), ArmResult::Armed);
+}
+
+// 24:00 holds no time of day: Start refuses it, and the stored everyday time stays.
+TEST_F(TaskControllerTest, AnEverydayFieldWithoutATimeIsRefusedAndKeepsTheStoredOne) {
+    controller.create(2);
+    controller.show();
+    Plan plan = controller.plan();
+    plan.mode = TriggerMode::Everyday;
+    plan.fields.everyday = QTime(7, 30);
+    controller.editPlan(plan);
+    EXPECT_EQ(key->values["saat"].text, "07:30");
+    plan.fields.everyday = QTime(); // the field shows 24:00
+    controller.editPlan(plan);
+    EXPECT_EQ(controller.start(), ArmResult::Unreadable);
+    controller.close();
+    EXPECT_EQ(key->values["saat"].text, "07:30");
+}
+
+// Run at Startup turned off while an everyday task is armed stays off: the task then lives
+// while the program runs. The next everyday task armed turns it on again.
+TEST_F(TaskControllerTest, RunAtStartupTurnedOffUnderAnArmedEverydayTaskStaysOff) {
+    controller.create(2);
+    controller.show();
+    ASSERT_EQ(controller.armRequest(PowerAction::Lock, TriggerMode::Everyday, "23:00"),
+              ArmResult::Armed);
+    EXPECT_TRUE(controller.switchOn(SettingsSwitch::RunAtStartup));
+    EXPECT_EQ(run->entry, "/opt/qz/qzscheduler");
+
+    log.clear();
+    controller.setSwitch(SettingsSwitch::RunAtStartup, false);
+    EXPECT_EQ(log, Log{"swBaslangic off"});
+    EXPECT_FALSE(controller.switchOn(SettingsSwitch::RunAtStartup));
+    EXPECT_EQ(run->entry, std::nullopt);
+    EXPECT_EQ(key->values["swBaslangic"].text, "0");
+    EXPECT_TRUE(controller.task().isArmed());
+    EXPECT_EQ(key->values["hergun"].text, "1"); // a start by hand still re-arms it
+    controller.close();
+    EXPECT_EQ(key->values["swBaslangic"].text, "0");
+    EXPECT_EQ(run->entry, std::nullopt);
+
+    controller.stop();
+    ASSERT_EQ(controller.armRequest(PowerAction::Lock, TriggerMode::Everyday, "22:00"),
+              ArmResult::Armed);
+    EXPECT_TRUE(controller.switchOn(SettingsSwitch::RunAtStartup));
+    EXPECT_EQ(run->entry, "/opt/qz/qzscheduler");
 }
 
 } // namespace

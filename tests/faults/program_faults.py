@@ -22,6 +22,7 @@ import time
 from datetime import datetime, timedelta
 
 TITLE = "^QZ Duvodoro Ruruzovad$"
+REFUSAL_TITLE = "^QZ DuvoDoroRuruzovad$"
 # logind calls that would change something on a real machine.
 ACTING = ("PowerOff", "Reboot", "Suspend", "Hibernate", "HybridSleep", "SuspendThenHibernate",
           "LockSession", "LockSessions", "TerminateSession", "TerminateUser", "KillSession",
@@ -56,7 +57,8 @@ def read_ini(path):
 
 
 # Scenario: (stored file, how the program ends, what the file must hold afterwards).
-#   stored:  "good", "garbage" (not text at all), "truncated" (cut inside a line) or
+#            "unknown_action" (an everyday task whose action reads as none of the six; a box
+#            tells that it was not armed again, and is dismissed)
 #            "unknown_action" (an everyday task whose action reads as none of the six)
 #   expect:  "same" (the stored values), "identical" (the very bytes), "moved_aside"
 #            (the original bytes beside a fresh file that arms nothing), "not_rearmed" (the
@@ -166,6 +168,22 @@ def stop_task_unsaved(env, proc, window):
     wait_until(lambda: not boxes(), "end of the box")
 
 
+def dismiss_refusal(env, proc):
+    """The box that tells a stored everyday task was not armed again: it must come, and is
+    dismissed."""
+    deadline = time.time() + 10 * SLOW
+    while not (boxes := xdotool(env, "search", "--onlyvisible", "--name", REFUSAL_TITLE)):
+        if proc.poll() is not None or time.time() > deadline:
+            raise Failed("no box telling that the stored everyday task was not armed")
+        time.sleep(0.1)
+    xdotool(env, "windowfocus", "--sync", boxes[0])
+    xdotool(env, "key", "--window", boxes[0], "Return")
+    while xdotool(env, "search", "--onlyvisible", "--name", REFUSAL_TITLE):
+        if time.time() > deadline:
+            raise Failed("the box telling of the stored everyday task stayed")
+        time.sleep(0.1)
+
+
 def acting_calls(env):
     log = env.get("QZ_MOCK_LOGIND_LOG")
     if not log or not os.path.exists(log):
@@ -246,6 +264,8 @@ def run_in(tmp, scenario, program, stored_kind, ending, expect):
             raise Failed(f"{len(windows)} windows titled like the program (an error box?)")
         if scenario == "read_only_folder":
             stop_task_unsaved(env, proc, windows[0])
+        if stored_kind == "unknown_action":
+            dismiss_refusal(env, proc)
         if ending == "close":
             click_close_button(env, windows[0])
         else:

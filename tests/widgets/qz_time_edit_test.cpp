@@ -50,15 +50,26 @@ TEST_F(TimeEditTest, TypingOnlyTakesDigitsThatKeepAValidTime) {
     EXPECT_EQ(changes.count(), 2);
 }
 
-TEST_F(TimeEditTest, TwentyFourHundredTypesReadsAs2300AndStepsTo0000) {
+// 24:00 can be typed, but it is no time of day: read as 23:00 it armed a task an hour
+// early. The field gives no time for it, keeps the last one, and frames it as an error.
+TEST_F(TimeEditTest, TwentyFourHundredTypesButIsNoTimeAndStepsTo0000) {
     at("20:00", 1);
     QTest::keyClick(&edit, Qt::Key_4);
     EXPECT_EQ(edit.time(), "24:00");
-    EXPECT_EQ(edit.timeValue(), QTime(23, 0));
+    EXPECT_FALSE(edit.timeValue().isValid());
+    EXPECT_EQ(edit.lastTimeValue(), QTime(20, 0));
     EXPECT_DOUBLE_EQ(edit.dayFraction(), 23.0 / 24.0);
+    const QImage framed = edit.grab().toImage();
     edit.setCaretPosition(0);
     QTest::keyClick(&edit, Qt::Key_Up);
     EXPECT_EQ(edit.time(), "00:00");
+    EXPECT_EQ(edit.timeValue(), QTime(0, 0));
+    EXPECT_EQ(edit.lastTimeValue(), QTime(0, 0));
+    const QImage plain = edit.grab().toImage();
+    // The frame's top edge: the error colour only while 24:00 stands.
+    const QPoint edge(edit.width() / 2, 1);
+    EXPECT_EQ(framed.pixelColor(edge), qz::kErrorRed);
+    EXPECT_NE(plain.pixelColor(edge), qz::kErrorRed);
 }
 
 TEST_F(TimeEditTest, PasteTypesTheDigitsUnderTheSameRules) {
@@ -147,7 +158,7 @@ TEST_F(TimeEditTest, WritingRaisesOnChangeOnlyForARealChange) {
         EXPECT_EQ(edit.time(), QString::fromLatin1(w.shown)) << w.in;
     }
     EXPECT_EQ(changes.count(), 2); // "" and "99:99"; the others showed the same text
-    EXPECT_EQ(edit.timeValue(), QTime(23, 59));
+    EXPECT_FALSE(edit.timeValue().isValid()); // 99:99 is no time: nothing is armed from it
 
     edit.setTimeValue(QTime(14, 45, 30));
     EXPECT_EQ(edit.time(), "14:45");

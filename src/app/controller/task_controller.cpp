@@ -96,7 +96,9 @@ ArmResult TaskController::show() {
     m_plan.mode = TriggerMode::FromNow;
     Q_EMIT planChanged(m_plan);
     save();
-    return ArmResult::Armed;
+    // Told as a refused re-arm is: the user would otherwise wait for a task that never
+    // comes.
+    return m_loadedEverydayFlag == "1" ? ArmResult::StoredTaskUnreadable : ArmResult::Armed;
 }
 
 void TaskController::close() {
@@ -130,6 +132,7 @@ void TaskController::setSwitch(SettingsSwitch which, bool on) {
         break;
     case SettingsSwitch::RunAtStartup:
         m_runAtStartup = on;
+        m_logonStartDeclined = !on && !m_loading;
         if (on || !m_store)
             applyRunAtStartup();
         else if (!m_store->UnregisterRunAtStartup() && !m_loading)
@@ -185,15 +188,17 @@ void TaskController::saveAt(SaveMoment moment) {
     }
     // An everyday task needs the program started at logon to be armed again there: an armed
     // one registers it, and so does "Everyday" chosen when the program ends. A passing
-    // choice registers nothing.
+    // choice registers nothing, and neither does anything after the user turned it off.
     const bool everyday = m_plan.mode == TriggerMode::Everyday;
-    const bool registers = everyday && (m_task->isArmed() || moment == SaveMoment::End);
+    const bool registers =
+        everyday && !m_logonStartDeclined && (m_task->isArmed() || moment == SaveMoment::End);
     SettingsRecord record;
     record.notifications = m_notifications;
     record.stayOnTop = m_stayOnTop;
     record.runAtStartup = m_runAtStartup || registers;
     record.everydayFlag = everydayFlag().toStdString();
-    if (everyday)
+    // A field that holds no time (24:00) leaves the stored one as it was.
+    if (everyday && m_plan.fields.everyday.isValid())
         record.everydayTime = everydayTimeText(m_plan).toStdString();
     record.action = m_plan.action;
     record.language = m_language;
@@ -273,29 +278,20 @@ void TaskController::cancelTask(quint64 id) {
 }
 
 void TaskController::taskArmedChanged(bool armed) {
-    if (armed)
+    if (armed) {
         ++m_taskId;
+        m_logonStartDeclined = false; // a new everyday task needs the start at logon
+    }
     save(); // what the next start re-arms follows the task at once
 }
 
 void TaskController::taskPostponed(const QDateTime& dueTime) {
-    // The plan follows the new end where it names it.
-    switch (m_plan.mode) {
-    case TriggerMode::FromNow: {
-        const qint64 longer =
-            m_plan.fields.fromNow.msecsSinceStartOfDay() + ScheduledTask::kPostponeMSecs;
-        if (longer < kMSecsPerDay)
-            m_plan.fields.fromNow = QTime::fromMSecsSinceStartOfDay(int(longer));
-        break;
-    }
-    case TriggerMode::SpecifiedTime:
-        m_plan.fields.specifiedDate = dueTime.date();
-        m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
-        break;
-    case TriggerMode::IdleTime:
-    case TriggerMode::Everyday:
-        break;
-    }
+    // A specified moment follows the new end, which it names. A duration stays the one the
+    // user set, for the next task: the ring and the tray tip show the new end.
+    if (m_plan.mode != TriggerMode::SpecifiedTime)
+        return;
+    m_plan.fields.specifiedDate = dueTime.date();
+    m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
     Q_EMIT planChanged(m_plan);
 }
 

@@ -104,6 +104,9 @@ private:
     bool m_notifications = true; // the layout's states until the settings are applied
     bool m_stayOnTop = true;
     bool m_runAtStartup = false;
+    // The user turned the start at logon off: an everyday task armed before does not turn
+    // it on again (it then lives while the program runs); the next one armed does.
+    bool m_logonStartDeclined = false;
     int m_language = 0;
     std::string m_loadedEverydayFlag;
     std::string m_savedEverydayTime;
