@@ -57,9 +57,9 @@ def read_ini(path):
 
 
 # Scenario: (stored file, how the program ends, what the file must hold afterwards).
+#   stored:  "good", "garbage" (not text at all), "truncated" (cut inside a line) or
 #            "unknown_action" (an everyday task whose action reads as none of the six; a box
 #            tells that it was not armed again, and is dismissed)
-#            "unknown_action" (an everyday task whose action reads as none of the six)
 #   expect:  "same" (the stored values), "identical" (the very bytes), "moved_aside"
 #            (the original bytes beside a fresh file that arms nothing), "not_rearmed" (the
 #            stored values, but the everyday task left unarmed)
