@@ -157,7 +157,7 @@ TEST_F(TimeEditTest, WritingRaisesOnChangeOnlyForARealChange) {
         edit.setTime(QString::fromLatin1(w.in));
         EXPECT_EQ(edit.time(), QString::fromLatin1(w.shown)) << w.in;
     }
-    EXPECT_EQ(changes.count(), 2); // "" and "99:99"; the others showed the same text
+    EXPECT_EQ(changes.count(), 2);            // "" and "99:99"; the others showed the same text
     EXPECT_FALSE(edit.timeValue().isValid()); // 99:99 is no time: nothing is armed from it
 
     edit.setTimeValue(QTime(14, 45, 30));
