@@ -110,6 +110,8 @@ void TAnaform::connectController() {
     connect(t, &qz::ScheduledTask::reminderDue, this, &TAnaform::showReminder);
     connect(t, &qz::ScheduledTask::failed, this, &TAnaform::taskFailed);
     connect(t, &qz::ScheduledTask::missed, this, &TAnaform::taskMissed);
+    // The ring shows the moved end; the settings panel would cover it.
+    connect(t, &qz::ScheduledTask::postponed, this, &TAnaform::closeSettingsPanel);
 }
 
 TqzSwitch* TAnaform::settingsSwitch(qz::SettingsSwitch which) const {

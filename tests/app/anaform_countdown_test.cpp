@@ -588,7 +588,11 @@ TEST_F(CountdownTest, ReminderOffersPostponeAndCancelAndPostponeWarnsAgain) {
     ASSERT_EQ(reminders.size(), 1u);
     EXPECT_EQ(actionKeys(notifier->lastActions), (QStringList{"postpone 1", "cancel 1"}));
 
+    auto* panel = child<TqzSplitView>("qzSplitView1");
+    panel->setAnimation(false);
+    w.btnUpdateClick();
     notifier->invoke(QStringLiteral("postpone 1"));
+    EXPECT_FALSE(panel->opened()); // the moved end is shown, not hidden under the panel
     EXPECT_EQ(w.task().countdown().endTime(), kNow.addSecs(16 * 60));
     EXPECT_EQ(ring()->maxValue(), 16 * 60);
     // The task's end moved; the user's duration stays for the next task.
