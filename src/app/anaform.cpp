@@ -216,7 +216,7 @@ void TAnaform::createScheduleArea() {
     actionButton(qz::PowerAction::Shutdown)->setDown(true);
 
     for (const rows::TriggerRadioRow& row : rows::kTriggerRadios) {
-        const std::string name(qz::namesOf(row.mode).radio);
+        const std::string name(qz::triggerOf(row.mode).radio);
         auto* radio = named<TqzRadioButton>(panelCenter, name.c_str());
         radio->setCaption(QString::fromUtf8(row.caption));
         radio->setFont(tahoma(13, true));

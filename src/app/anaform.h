@@ -265,7 +265,7 @@ private:
     // The six action buttons and the four trigger radios, by the action's and the trigger's
     // value; anaform_rows.h says how they stand.
     std::array<TqzButton*, qz::kPowerActionNames.size()> m_actionButtons{};
-    std::array<TqzRadioButton*, qz::kTriggerNames.size()> m_triggerRadios{};
+    std::array<TqzRadioButton*, qz::kTriggers.size()> m_triggerRadios{};
     // The four time fields in the order of their rows (anaform_rows.h), and the date field.
     std::array<TqzTimeEdit*, 4> m_timeFields{};
     TqzDateEdit* dateEditBelirtilenSure = nullptr;

@@ -3,10 +3,10 @@
 #include "app/anaform.h"
 
 #include "app/user_prompts.h"
-#include "i18n/language_index.h"
 #include "i18n/power_reason_text.h"
 #include "i18n/program_titles.h"
 #include "reminders/notifier.h"
+#include "schedule/phrases.h"
 #include "widgets/qz_button.h"
 #include "widgets/qz_label.h"
 
@@ -25,10 +25,10 @@ QString TAnaform::actionCaption(qz::PowerAction action) const {
 }
 
 QString TAnaform::actionInMessage(qz::PowerAction action) const {
-    // The English captions are nouns already; the Turkish ones are orders.
-    if (activeLanguage() == qz::kTurkish)
-        return QString::fromUtf8(qz::namesOf(action).turkishNoun);
-    return actionCaption(action);
+    // Where the captions are orders (Turkish ones), the message names the action by its noun.
+    const std::string_view noun =
+        qz::phrasesOf(activeLanguage()).actions[static_cast<std::size_t>(action)].noun;
+    return noun.empty() ? actionCaption(action) : qz::phrase(noun);
 }
 
 QString TAnaform::actionMessage(qz::MessageId id, qz::PowerAction action,
@@ -107,7 +107,7 @@ void TAnaform::taskFailed(qz::PowerAction action, const QString& error) {
 }
 
 QString TAnaform::missedText(qz::PowerAction action, const QDateTime& dueTime) const {
-    const QLocale locale(activeLanguage() == qz::kTurkish ? QLocale::Turkish : QLocale::English);
+    const QLocale locale(qz::phrasesOf(activeLanguage()).locale);
     return message(qz::MessageId::DeadlineMissed)
         .arg(actionInMessage(action), locale.toString(dueTime, QLocale::ShortFormat));
 }

@@ -44,7 +44,7 @@ struct TriggerRadioRow {
 };
 
 // Top to bottom, as the radios stand.
-inline constexpr std::array<TriggerRadioRow, kTriggerNames.size()> kTriggerRadios{{
+inline constexpr std::array<TriggerRadioRow, kTriggers.size()> kTriggerRadios{{
     {TriggerMode::FromNow, "From Now", 68},
     {TriggerMode::SpecifiedTime, "Specified Time", 104},
     {TriggerMode::IdleTime, "Idle Time", 140},

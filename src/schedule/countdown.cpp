@@ -1,7 +1,7 @@
 #include "schedule/countdown.h"
 
-#include "i18n/language_index.h"
 #include "schedule/countdown_math.h"
+#include "schedule/phrases.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ ArmResult Countdown::arm(TriggerMode mode, const ScheduleFields& fields, const Q
             break;
         }
         // The only field that can hold something that is not a value is the date.
-        return mode == TriggerMode::SpecifiedTime && !fields.specifiedDate.isValid()
+        return triggerOf(mode).value == TriggerValue::Moment && !fields.specifiedDate.isValid()
                    ? ArmResult::ImpossibleDate
                    : ArmResult::Unreadable;
     }
@@ -62,8 +62,10 @@ Countdown::TickResult Countdown::tick(const QDateTime& localNow,
         return result;
     }
 
-    if (m_mode == TriggerMode::IdleTime && (!idleSeconds || *idleSeconds == 0)) {
-        start(localNow, endTimeAfter(localNow, m_fields.idle));
+    // A streak's count restarts whenever its condition breaks.
+    const TriggerRow& trigger = triggerOf(m_mode);
+    if (trigger.kind == TriggerKind::Streak && (!idleSeconds || *idleSeconds == 0)) {
+        start(localNow, endTimeAfter(localNow, m_fields.*trigger.time));
         result.idleRestarted = true;
     }
 
@@ -85,7 +87,7 @@ Countdown::TickResult Countdown::tick(const QDateTime& localNow,
 }
 
 bool Countdown::postpone(qint64 msecs) {
-    if (!m_armed || m_mode == TriggerMode::IdleTime)
+    if (!m_armed || !triggerOf(m_mode).postponable)
         return false;
     m_endTime = m_endTime.addMSecs(msecs);
     m_endUtc = m_endUtc.addMSecs(msecs);
@@ -107,17 +109,18 @@ bool Countdown::confirmCarriedOut(const QDateTime& now) {
 }
 
 bool Countdown::finish(const QDateTime& now) {
-    if (m_mode != TriggerMode::Everyday || !now.isValid()) {
+    if (!triggerOf(m_mode).repeats || !now.isValid()) {
         disarm();
         return false;
     }
-    // The next day's run lies after the run just handled, even if the clock is behind it.
-    const QDateTime next = everydayEndTime(std::max(now, m_endTime), m_fields.everyday);
-    if (!next.isValid()) {
+    // The next run lies after the run just handled, even if the clock is behind it.
+    const std::optional<QDateTime> next =
+        computeEndTime(m_mode, m_fields, std::max(now, m_endTime)).endTime;
+    if (!next) {
         disarm();
         return false;
     }
-    start(now, next);
+    start(now, *next);
     return true;
 }
 
@@ -140,14 +143,9 @@ qint64 Countdown::refreshRemainingSpan(const QDateTime& now) {
     return m_remainingSpanMSecs;
 }
 
-QString Countdown::everydayFlag() const {
-    return m_armed && m_mode == TriggerMode::Everyday ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 QString startButtonCaption(bool armed, int language) {
-    if (language == kTurkish)
-        return armed ? QStringLiteral("Görevi Durdur") : QStringLiteral("Görevi Başlat");
-    return armed ? QStringLiteral("Stop Progress") : QStringLiteral("Start Progress");
+    const Phrases& phrases = phrasesOf(language);
+    return phrase(armed ? phrases.stop : phrases.start);
 }
 
 } // namespace qz

@@ -88,8 +88,8 @@ public:
     // Refreshes the remaining span from `now` and returns it.
     qint64 refreshRemainingSpan(const QDateTime& now);
 
-    // The everyday flag to store: "1" exactly while an everyday task is armed, else "0".
-    QString everydayFlag() const;
+    // A repeating task is armed: what the next start arms again.
+    bool repeatingArmed() const { return m_armed && triggerOf(m_mode).repeats; }
 
 private:
     void start(const QDateTime& now, const QDateTime& endTime);

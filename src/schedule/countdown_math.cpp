@@ -1,7 +1,7 @@
 #include "schedule/countdown_math.h"
 
-#include "i18n/language_index.h"
 #include "schedule/date_time.h"
+#include "schedule/phrases.h"
 
 namespace qz {
 
@@ -53,21 +53,19 @@ EndTimeResult computeEndTime(TriggerMode mode, const ScheduleFields& fields, con
     EndTimeResult result;
     if (!now.isValid())
         return result;
-    switch (mode) {
-    case TriggerMode::FromNow:
-        if (fields.fromNow.isValid())
-            result.endTime = endTimeAfter(now, fields.fromNow);
+    const TriggerRow& trigger = triggerOf(mode);
+    const QTime time = fields.*trigger.time;
+    switch (trigger.value) {
+    case TriggerValue::Duration:
+        if (time.isValid())
+            result.endTime = endTimeAfter(now, time);
         break;
-    case TriggerMode::SpecifiedTime:
-        result = specifiedEndTime(now, fields.specifiedDate, fields.specifiedTime);
+    case TriggerValue::Moment:
+        result = specifiedEndTime(now, fields.specifiedDate, time);
         break;
-    case TriggerMode::IdleTime:
-        if (fields.idle.isValid())
-            result.endTime = endTimeAfter(now, fields.idle);
-        break;
-    case TriggerMode::Everyday:
-        if (fields.everyday.isValid())
-            result.endTime = everydayEndTime(now, fields.everyday);
+    case TriggerValue::TimeOfDay:
+        if (time.isValid())
+            result.endTime = everydayEndTime(now, time);
         break;
     }
     if (result.endTime && !result.endTime->isValid()) {
@@ -78,8 +76,8 @@ EndTimeResult computeEndTime(TriggerMode mode, const ScheduleFields& fields, con
 }
 
 QString remainingTimeText(qint64 spanMSecs, int language) {
-    const bool turkish = language == kTurkish;
-    if (!turkish && language != kEnglish)
+    const Phrases* phrases = phrasesFor(language);
+    if (!phrases)
         return {};
     const quint64 magnitude = spanMSecs < 0 ? static_cast<quint64>(-(spanMSecs + 1)) + 1
                                             : static_cast<quint64>(spanMSecs);
@@ -89,24 +87,20 @@ QString remainingTimeText(qint64 spanMSecs, int language) {
     const quint64 minutes = secsOfDay / 60 % 60;
     const quint64 seconds = secsOfDay % 60;
 
-    QString text = remainingTimeTitle(language) + QChar(13);
+    QString text = phrase(phrases->remainingTitle) + QChar(13);
     if (days > 0)
-        text +=
-            QString::number(days) + (turkish ? QStringLiteral(" Gün ") : QStringLiteral(" Day "));
+        text += QString::number(days) + phrase(phrases->day);
     if (hours > 0)
-        text += QString::number(hours) +
-                (turkish ? QStringLiteral(" Saat ") : QStringLiteral(" Hours "));
+        text += QString::number(hours) + phrase(phrases->hours);
     if (minutes > 0)
-        text += QString::number(minutes) +
-                (turkish ? QStringLiteral(" Dakika ") : QStringLiteral(" Minutes "));
+        text += QString::number(minutes) + phrase(phrases->minutes);
     if (seconds > 0)
-        text += QString::number(seconds) +
-                (turkish ? QStringLiteral(" Saniye ") : QStringLiteral(" Seconds "));
+        text += QString::number(seconds) + phrase(phrases->seconds);
     return text;
 }
 
 QString remainingTimeTitle(int language) {
-    return language == kTurkish ? QStringLiteral("Kalan Süre") : QStringLiteral("Remaining Time");
+    return phrase(phrasesOf(language).remainingTitle);
 }
 
 QTime nextFullHour(const QDateTime& now) {

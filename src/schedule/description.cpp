@@ -1,48 +1,10 @@
 #include "schedule/description.h"
 
-#include "i18n/language_index.h"
+#include "schedule/phrases.h"
 
 namespace qz {
 
 namespace {
-
-QString turkishVerb(PowerAction action, TriggerMode mode, const QString& everydayText) {
-    QString lead;
-    switch (mode) {
-    case TriggerMode::IdleTime:
-        lead = QStringLiteral(" işlem yapılmadığında ");
-        break;
-    case TriggerMode::FromNow:
-        lead = QStringLiteral(" sonra ");
-        break;
-    case TriggerMode::SpecifiedTime:
-        lead = QStringLiteral(" tarihinde ");
-        break;
-    case TriggerMode::Everyday:
-        lead = turkishLocativeSuffix(everydayText) + QLatin1Char(' ');
-        break;
-    }
-    return lead + QString::fromUtf8(namesOf(action).turkishVerb);
-}
-
-QString englishVerb(PowerAction action, TriggerMode mode) {
-    QString tail;
-    switch (mode) {
-    case TriggerMode::IdleTime:
-        tail = QStringLiteral(" if idle ");
-        break;
-    case TriggerMode::FromNow:
-        tail = QStringLiteral(" after ");
-        break;
-    case TriggerMode::SpecifiedTime:
-        tail = QStringLiteral(" at ");
-        break;
-    case TriggerMode::Everyday:
-        tail = QStringLiteral(" everyday at ");
-        break;
-    }
-    return QStringLiteral(" will ") + QString::fromLatin1(namesOf(action).englishVerb) + tail;
-}
 
 QString specifiedMomentText(const DescriptionInput& input) {
     const QString date = input.locale.toString(input.fields.specifiedDate, input.shortDateFormat);
@@ -71,35 +33,33 @@ QString DescriptionInput::longTimeFormatOf(const QLocale& locale) {
 }
 
 std::optional<ScheduleDescription> composeDescription(const DescriptionInput& input) {
-    if (input.language != kTurkish && input.language != kEnglish)
+    const Phrases* phrases = phrasesFor(input.language);
+    if (!phrases)
         return std::nullopt;
-    const bool turkish = input.language == kTurkish;
+    const TriggerRow& trigger = triggerOf(input.mode);
+    const TriggerPhrases& said = phrases->triggers[static_cast<std::size_t>(input.mode)];
 
     ScheduleDescription d;
-    d.timeLabel =
-        turkish ? ScheduleDescription::TimeLabel::Turkish : ScheduleDescription::TimeLabel::English;
-
-    switch (input.mode) {
-    case TriggerMode::IdleTime:
-        d.subject = turkish ? QStringLiteral("Bilgisayarınız ") : QStringLiteral("Your computer");
-        d.time = durationText(input.fields.idle, input.language);
+    d.timeLabel = phrases->timeBeforeVerb ? ScheduleDescription::TimeLabel::Turkish
+                                          : ScheduleDescription::TimeLabel::English;
+    d.subject = phrase(said.subject);
+    QString suffix;
+    switch (trigger.value) {
+    case TriggerValue::Duration:
+        d.time = durationText(input.fields.*trigger.time, input.language);
         break;
-    case TriggerMode::FromNow:
-        d.subject = turkish ? QStringLiteral("Bilgisayarınız ") : QStringLiteral("Your computer ");
-        d.time = durationText(input.fields.fromNow, input.language);
-        break;
-    case TriggerMode::SpecifiedTime:
-        d.subject = turkish ? QStringLiteral("Bilgisayarınız ") : QStringLiteral("Your computer ");
+    case TriggerValue::Moment:
         d.time = specifiedMomentText(input);
         break;
-    case TriggerMode::Everyday:
-        d.subject = turkish ? QStringLiteral("Bilgisayarınız her gün, saat ")
-                            : QStringLiteral("Your computer ");
+    case TriggerValue::TimeOfDay:
         d.time = input.everydayText;
+        if (phrases->timeOfDaySuffix)
+            suffix = phrases->timeOfDaySuffix(input.everydayText);
         break;
     }
-    d.verb = turkish ? turkishVerb(input.action, input.mode, input.everydayText)
-                     : englishVerb(input.action, input.mode);
+    d.verb = phrase(said.beforeVerb).replace(QStringLiteral("%1"), suffix) +
+             phrase(phrases->actions[static_cast<std::size_t>(input.action)].verb) +
+             phrase(said.afterVerb);
     return d;
 }
 
@@ -135,17 +95,14 @@ QString turkishLocativeSuffix(const QString& everydayText) {
 QString durationText(QTime value, int language) {
     if (!value.isValid())
         return {};
-    const bool turkish = language == kTurkish;
+    const Phrases& phrases = phrasesOf(language);
     QString text;
     if (value.hour() != 0)
-        text += QString::number(value.hour()) +
-                (turkish ? QStringLiteral(" Saat ") : QStringLiteral(" Hours "));
+        text += QString::number(value.hour()) + phrase(phrases.hours);
     if (value.minute() != 0)
-        text += QString::number(value.minute()) +
-                (turkish ? QStringLiteral(" Dakika ") : QStringLiteral(" Minutes "));
+        text += QString::number(value.minute()) + phrase(phrases.minutes);
     if (value.second() != 0)
-        text += QString::number(value.second()) +
-                (turkish ? QStringLiteral(" Saniye ") : QStringLiteral(" Secounds "));
+        text += QString::number(value.second()) + phrase(phrases.durationSeconds);
     return text;
 }
 

@@ -16,6 +16,7 @@ namespace qz {
 // The sentence under the schedule controls, in three labels.
 struct ScheduleDescription {
     enum class TimeLabel {
+        // The language's phrases choose one (Phrases::timeBeforeVerb).
         Turkish, // lblTarih visible, lbltarihEn hidden; order subject, time, verb
         English, // lbltarihEn visible, lblTarih hidden; order subject, verb, time
     };
@@ -45,8 +46,8 @@ struct DescriptionInput {
     static QString longTimeFormatOf(const QLocale& locale);
 };
 
-// Composes the description. For a language index other than 1 or 2 nothing is composed
-// and the labels are to be left as they are.
+// Composes the description from the language's phrases. For an index no language has
+// nothing is composed and the labels are to be left as they are.
 std::optional<ScheduleDescription> composeDescription(const DescriptionInput& input);
 
 // " da" or " de" after the everyday time in Turkish, chosen by the minutes: the last two
@@ -54,7 +55,7 @@ std::optional<ScheduleDescription> composeDescription(const DescriptionInput& in
 QString turkishLocativeSuffix(const QString& everydayText);
 
 // Non-zero hours, minutes and seconds of a time value, each followed by its unit word;
-// empty for zero. Turkish for language 1, English otherwise.
+// empty for zero. In the language's words; English for an index no language has.
 QString durationText(QTime value, int language);
 
 } // namespace qz

@@ -27,7 +27,8 @@ PlanRequest planFromRequest(Plan base, PowerAction action, TriggerMode mode, con
     Plan& plan = request.plan;
     plan.action = action;
     plan.mode = mode;
-    if (mode == TriggerMode::SpecifiedTime) {
+    const TriggerRow& trigger = triggerOf(mode);
+    if (trigger.value == TriggerValue::Moment) {
         const QStringView date = QStringView(value).left(10);
         const QTime time = readTime(value.mid(11));
         if (value.size() != 16 || value.at(10) != QLatin1Char('T') || !dateShaped(date) ||
@@ -36,7 +37,7 @@ PlanRequest planFromRequest(Plan base, PowerAction action, TriggerMode mode, con
             return request;
         }
         plan.fields.specifiedDate = QDate::fromString(date.toString(), Qt::ISODate);
-        plan.fields.specifiedTime = time;
+        plan.fields.*trigger.time = time;
         if (!plan.fields.specifiedDate.isValid())
             request.result = PlanRequestResult::ImpossibleDate;
         return request;
@@ -46,19 +47,7 @@ PlanRequest planFromRequest(Plan base, PowerAction action, TriggerMode mode, con
         request.result = PlanRequestResult::Unreadable;
         return request;
     }
-    switch (mode) {
-    case TriggerMode::FromNow:
-        plan.fields.fromNow = time;
-        break;
-    case TriggerMode::IdleTime:
-        plan.fields.idle = time;
-        break;
-    case TriggerMode::Everyday:
-        plan.fields.everyday = time;
-        break;
-    case TriggerMode::SpecifiedTime:
-        break;
-    }
+    plan.fields.*trigger.time = time;
     return request;
 }
 

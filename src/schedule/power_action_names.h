@@ -24,30 +24,22 @@ enum class PowerAction {
 
 struct PowerActionNames {
     PowerAction action;
-    std::string_view stored;      // the word the settings keep
-    std::string_view option;      // the command line's word
-    std::string_view englishVerb; // in the English sentence: "... will <verb>"
-    std::string_view turkishVerb; // the Turkish sentence's ending, UTF-8
-    std::string_view button;      // the window's button
-    // What the Turkish messages call the action, UTF-8: the button says it as an order
-    // ("Kapat"), a sentence needs the noun ("kapatma yapılamadı").
-    std::string_view turkishNoun;
+    std::string_view stored; // the word the settings keep
+    std::string_view option; // the command line's word
+    std::string_view gloss;  // after that word in the help, where it needs saying; or empty
+    std::string_view button; // the window's button
 };
 
-// Indexed by the action's value.
+// Indexed by the action's value. What each language calls an action is in its phrases
+// (schedule/phrases.h).
 inline constexpr std::array<PowerActionNames, 6> kPowerActionNames{{
-    {PowerAction::Shutdown, "shutdown", "shutdown", "shutdown", "kapatılacaktır.", "btnshutdown",
-     "kapatma"},
-    {PowerAction::Restart, "restart", "restart", "restart", "yeniden başlatılacaktır.",
-     "btnrestart", "yeniden başlatma"},
-    {PowerAction::Lock, "lock", "lock", "lock", "kilitlenecektir", "btnLock", "kilitleme"},
+    {PowerAction::Shutdown, "shutdown", "shutdown", "", "btnshutdown"},
+    {PowerAction::Restart, "restart", "restart", "", "btnrestart"},
+    {PowerAction::Lock, "lock", "lock", "", "btnLock"},
     // The command line says what stand-by is; the stored word stays the button's.
-    {PowerAction::Suspend, "waitready", "standby", "standby", "hazırda bekletilecektir",
-     "btnwaitready", "hazırda bekletme"},
-    {PowerAction::Hibernate, "sleep", "sleep", "sleep", "uyku moduna geçecektir.", "btnSleep",
-     "uyku moduna geçiş"},
-    {PowerAction::Signout, "signout", "signout", "signout", "oturumu kapatacaktır.", "btnSignout",
-     "oturum kapatma"},
+    {PowerAction::Suspend, "waitready", "standby", "suspend", "btnwaitready"},
+    {PowerAction::Hibernate, "sleep", "sleep", "hibernate", "btnSleep"},
+    {PowerAction::Signout, "signout", "signout", "", "btnSignout"},
 }};
 
 static_assert(rowsStandAtTheirValue<&PowerActionNames::action>(kPowerActionNames),

@@ -39,7 +39,8 @@ PowerAvailability ScheduledTask::availability(PowerAction action) const {
 }
 
 ArmResult ScheduledTask::arm(const Plan& plan) {
-    if (plan.mode == TriggerMode::IdleTime && (!m_idle || !m_idle->measurable()))
+    // A streak's condition is the time without input.
+    if (triggerOf(plan.mode).kind == TriggerKind::Streak && (!m_idle || !m_idle->measurable()))
         return ArmResult::IdleNotMeasurable;
     // Refused now rather than at the end, when nobody may be there to read why.
     const PowerAvailability answer = availability(plan.action);
@@ -112,7 +113,7 @@ void ScheduledTask::timerGorevTimer() {
         const QDateTime now = m_clock.now();
         const QDateTime due = m_countdown.endTime();
         std::optional<quint32> idle;
-        if (m_countdown.mode() == TriggerMode::IdleTime && m_idle)
+        if (triggerOf(m_countdown.mode()).kind == TriggerKind::Streak && m_idle)
             idle = m_idle->idleSeconds();
         const Countdown::TickResult r = m_countdown.tick(now, idle);
         switch (r.outcome) {

@@ -46,10 +46,10 @@ public:
     // Disarms an armed task; nothing happens when none is armed.
     void stop();
     // Moves the armed task's end by kPostponeMSecs; the ring, the reminders (which come
-    // again at their points) and the everyday flag follow. Not for an idle-time task.
+    // again at their points) and the everyday flag follow. Only for a postponable trigger.
     static constexpr qint64 kPostponeMSecs = 10 * 60 * 1000;
     bool postpone();
-    bool canPostpone() const { return isArmed() && mode() != TriggerMode::IdleTime; }
+    bool canPostpone() const { return isArmed() && triggerOf(mode()).postponable; }
 
     bool isArmed() const { return m_countdown.isArmed(); }
     // The action has been asked of the system and its answer is awaited: stopping the task
@@ -59,8 +59,8 @@ public:
     PowerAction action() const { return m_action; }
     TriggerMode mode() const { return m_countdown.mode(); }
     const Countdown& countdown() const { return m_countdown; }
-    // "1" exactly while an everyday task is armed: what the next start re-arms.
-    QString everydayFlag() const { return m_countdown.everydayFlag(); }
+    // A repeating task is armed: what the next start arms again.
+    bool repeatingArmed() const { return m_countdown.repeatingArmed(); }
 
     void setRemindersEnabled(bool enabled);
     bool remindersEnabled() const;

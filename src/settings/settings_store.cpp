@@ -55,8 +55,8 @@ StoredSettings SettingsStore::load() noexcept {
     StoredSettings stored;
     std::unique_ptr<RegistryKey> key = m_registry->openKey(keys::kSettingsKeyLevels);
     if (!key)
-        return stored;
-    std::string notifications, stayOnTop, runAtStartup, language, action;
+        return keepEveryday(std::move(stored), {});
+    std::string notifications, stayOnTop, runAtStartup, language, action, everydayFlag;
     bool notificationsMissing = false;
     // The everyday values are kept the moment they are read, so a later failed read still
     // leaves them for the start-up.
@@ -64,10 +64,10 @@ StoredSettings SettingsStore::load() noexcept {
         !readText(*key, keys::kStayOnTop, stayOnTop) ||
         !readText(*key, keys::kRunAtStartup, runAtStartup) ||
         !readText(*key, keys::kLanguage, language) ||
-        !readText(*key, keys::kEverydayFlag, stored.everydayFlag) ||
+        !readText(*key, keys::kEverydayFlag, everydayFlag) ||
         !readText(*key, keys::kEverydayTime, stored.savedEverydayTime) ||
         !readText(*key, keys::kAction, action))
-        return stored;
+        return keepEveryday(std::move(stored), std::move(everydayFlag));
 
     stored.complete = true;
     stored.action = actionOfStoredWord(action);
@@ -75,6 +75,12 @@ StoredSettings SettingsStore::load() noexcept {
     stored.runAtStartup = runAtStartup == keys::kSwitchOn;
     stored.notifications = notificationsMissing || notifications == keys::kSwitchOn;
     stored.language = languageOf(language);
+    return keepEveryday(std::move(stored), std::move(everydayFlag));
+}
+
+StoredSettings SettingsStore::keepEveryday(StoredSettings stored, std::string everydayFlag) {
+    stored.everydayArmed = everydayFlag == keys::kSwitchOn;
+    m_loadedEverydayFlag = std::move(everydayFlag);
     return stored;
 }
 
@@ -87,7 +93,8 @@ bool SettingsStore::save(const SettingsRecord& record) noexcept {
             {keys::kNotifications, switchText(record.notifications)},
             {keys::kStayOnTop, switchText(record.stayOnTop)},
             {keys::kRunAtStartup, switchText(record.runAtStartup)},
-            {keys::kEverydayFlag, record.everydayFlag},
+            {keys::kEverydayFlag,
+             record.everydayArmed ? switchText(*record.everydayArmed) : m_loadedEverydayFlag},
         };
         if (record.everydayTime)
             values.push_back({keys::kEverydayTime, *record.everydayTime});

@@ -22,8 +22,8 @@ struct StoredSettings {
     bool runAtStartup = false;
     // Nothing stored yet reads as on: the first task set on this account warns before it acts.
     bool notifications = false;
-    int language = 0;         // kTurkish, kEnglish, or 0: none stored, the system's default applies
-    std::string everydayFlag; // hergun as stored: exactly "1" re-arms at the next start
+    int language = 0; // kTurkish, kEnglish, or 0: none stored, the system's default applies
+    bool everydayArmed = false;    // hergun as stored is exactly "1": the next start re-arms
     std::string savedEverydayTime; // saat as stored ("HH:MM", or whatever text was there)
 };
 
@@ -32,7 +32,9 @@ struct SettingsRecord {
     bool notifications = false;
     bool stayOnTop = false;
     bool runAtStartup = false;
-    std::string everydayFlag;
+    // hergun: an everyday task is armed ("1") or not ("0"); nothing: the text loaded last
+    // is written back as it was.
+    std::optional<bool> everydayArmed;
     std::optional<std::string> everydayTime; // written only when given
     PowerAction action = PowerAction::Shutdown;
     int language = 0; // the selected language; 0 when none is selected
@@ -64,9 +66,12 @@ public:
     const std::string& executablePath() const { return m_executablePath; }
 
 private:
+    StoredSettings keepEveryday(StoredSettings stored, std::string everydayFlag);
+
     std::unique_ptr<Registry> m_registry;
     std::unique_ptr<RunAtStartup> m_runAtStartup;
     std::string m_executablePath;
+    std::string m_loadedEverydayFlag; // hergun as the last load read it
 };
 
 } // namespace qz

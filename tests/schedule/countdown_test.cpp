@@ -30,7 +30,7 @@ TEST_F(CountdownTest, FollowsTheClockAndStaysDueUntilConfirmed) {
     armFromNow(QTime(0, 30));
     EXPECT_EQ(countdown.ringMaximum(), 1800u);
     EXPECT_EQ(countdown.ringValue(clock.now()), 0u);
-    EXPECT_EQ(countdown.everydayFlag(), QStringLiteral("0"));
+    EXPECT_FALSE(countdown.repeatingArmed());
 
     auto r = tickAfter(1000);
     EXPECT_EQ(r.outcome, Outcome::Running);
@@ -159,7 +159,7 @@ TEST_F(CountdownTest, EverydayTaskIsArmedAgainForItsNextDay) {
     ASSERT_EQ(countdown.arm(TriggerMode::Everyday, fields, clock.now()), ArmResult::Armed);
     EXPECT_EQ(countdown.endTime(), QDateTime(QDate(2026, 3, 10), QTime(7, 0), Qt::UTC));
     EXPECT_EQ(countdown.ringMaximum(), 1u);
-    EXPECT_EQ(countdown.everydayFlag(), QStringLiteral("1"));
+    EXPECT_TRUE(countdown.repeatingArmed());
 
     const auto r = tickAfter(1'400);
     ASSERT_EQ(r.outcome, Outcome::Due);
@@ -168,7 +168,7 @@ TEST_F(CountdownTest, EverydayTaskIsArmedAgainForItsNextDay) {
     EXPECT_EQ(countdown.endTime(), QDateTime(QDate(2026, 3, 11), QTime(7, 0), Qt::UTC));
     EXPECT_EQ(countdown.ringValue(clock.now()), 0u);
     EXPECT_EQ(countdown.ringMaximum(), 86'399u);
-    EXPECT_EQ(countdown.everydayFlag(), QStringLiteral("1"));
+    EXPECT_TRUE(countdown.repeatingArmed());
 
     // The computer sleeps for three days and wakes at 06:00: today's run is the next one.
     clock.set(QDateTime(QDate(2026, 3, 14), QTime(6, 0), Qt::UTC));
@@ -225,7 +225,7 @@ TEST_F(CountdownTest, RemainingTextRefreshesTheSpanForReminders) {
     EXPECT_EQ(countdown.remainingSpanMSecs(), -300'000);
     countdown.disarm();
     EXPECT_EQ(countdown.remainingSpanMSecs(), 0);
-    EXPECT_EQ(countdown.everydayFlag(), QStringLiteral("0"));
+    EXPECT_FALSE(countdown.repeatingArmed());
 }
 
 TEST(StartButtonCaption, TurkishOnlyForLanguageOne) {

@@ -101,7 +101,7 @@ TEST_F(ScheduledTaskTest, ArmResultsAndTheRingOfAnArmedTask) {
             EXPECT_EQ(progress[0][0].value<quint32>(), c.ringMaximum);
             EXPECT_EQ(progress[0][1].value<quint32>(), 0u);
             EXPECT_EQ(task.action(), c.plan.action);
-            EXPECT_EQ(task.everydayFlag(), c.plan.mode == TriggerMode::Everyday ? "1" : "0");
+            EXPECT_EQ(task.repeatingArmed(), c.plan.mode == TriggerMode::Everyday);
             task.stop();
             EXPECT_FALSE(task.isArmed());
             EXPECT_FALSE(task.isTicking());

@@ -21,7 +21,7 @@ protected:
         SettingsRecord r;
         r.notifications = true;
         r.runAtStartup = true;
-        r.everydayFlag = "1";
+        r.everydayArmed = true;
         r.everydayTime = "07:15";
         r.action = PowerAction::Restart;
         r.language = 1;
@@ -48,6 +48,25 @@ TEST_F(StoreRules, RefusedRecordIsToldWhereverItStops) {
         EXPECT_FALSE(store.save(everydayRecord()));
         EXPECT_EQ(key->writeLog,
                   Log(kEverydaySaveWrites.begin(), kEverydaySaveWrites.begin() + allowed));
+    }
+}
+
+// Until the start has decided on re-arming, the flag goes back byte for byte, whatever it
+// holds; from then on it is "1" or "0".
+TEST_F(StoreRules, EverydayFlagIsWrittenBackAsReadUntilTheRecordSaysIt) {
+    for (const char* loaded : {"1", "0", "", "yes", " 1"}) {
+        SCOPED_TRACE(loaded);
+        key->values["hergun"] = {true, loaded};
+        EXPECT_EQ(store.load().everydayArmed, std::string(loaded) == "1");
+        SettingsRecord r = everydayRecord();
+        r.everydayArmed.reset();
+        EXPECT_TRUE(store.save(r));
+        EXPECT_EQ(key->values["hergun"].text, loaded);
+        for (bool armed : {true, false}) {
+            r.everydayArmed = armed;
+            EXPECT_TRUE(store.save(r));
+            EXPECT_EQ(key->values["hergun"].text, armed ? "1" : "0");
+        }
     }
 }
 

@@ -28,7 +28,7 @@ TEST_P(StoreScenarios, FirstStartReadsNothingAndStoresTheRecordWithoutSaat) {
     EXPECT_FALSE(stored.runAtStartup);
     EXPECT_TRUE(stored.notifications); // nothing stored: reminders stay on
     EXPECT_EQ(stored.language, 0);
-    EXPECT_EQ(stored.everydayFlag, "");
+    EXPECT_FALSE(stored.everydayArmed);
     EXPECT_EQ(stored.savedEverydayTime, "");
 
     EXPECT_TRUE(store.save(firstStartRecord()));
@@ -48,7 +48,7 @@ TEST_P(StoreScenarios, EverydayRecordIsReadBackAtTheNextStart) {
         SettingsStore store = storeOf(*harness, exe);
         SettingsRecord r = firstStartRecord();
         r.runAtStartup = true;
-        r.everydayFlag = "1";
+        r.everydayArmed = true;
         r.everydayTime = "07:15";
         r.action = PowerAction::Suspend;
         EXPECT_TRUE(store.save(r));
@@ -65,7 +65,7 @@ TEST_P(StoreScenarios, EverydayRecordIsReadBackAtTheNextStart) {
     EXPECT_EQ(next.action, PowerAction::Suspend);
     EXPECT_TRUE(next.runAtStartup);
     EXPECT_EQ(next.language, 1);
-    EXPECT_EQ(next.everydayFlag, "1");
+    EXPECT_TRUE(next.everydayArmed);
     EXPECT_EQ(next.savedEverydayTime, "07:15");
 }
 
@@ -156,7 +156,7 @@ TEST_P(StoreScenarios, ValueOfAnotherTypeCostsThatValueAlone) {
         EXPECT_EQ(s.stayOnTop, damaged != "swUstte");
         EXPECT_EQ(s.runAtStartup, damaged != "swBaslangic");
         EXPECT_EQ(s.language, damaged == "dil" ? 0 : 1);
-        EXPECT_EQ(s.everydayFlag, damaged == "hergun" ? "" : "1");
+        EXPECT_EQ(s.everydayArmed, damaged != "hergun");
         EXPECT_EQ(s.savedEverydayTime, damaged == "saat" ? "" : "06:30");
         EXPECT_EQ(s.action, damaged == "gorev" ? std::nullopt
                                                : std::optional<PowerAction>(PowerAction::Lock));
@@ -172,7 +172,7 @@ TEST_P(StoreScenarios, RefusedWriteIsToldAndKeepsWhatWasStored) {
 
     SettingsRecord r = firstStartRecord();
     r.notifications = false;
-    r.everydayFlag = "1";
+    r.everydayArmed = true;
     r.everydayTime = "07:00";
     EXPECT_FALSE(storeOf(*harness, "/qz").save(r));
 

@@ -7,14 +7,6 @@
 
 namespace qz {
 
-namespace {
-
-QString everydayTimeText(const Plan& plan) {
-    return plan.fields.everyday.toString(QStringLiteral("HH:mm"));
-}
-
-} // namespace
-
 TaskController::TaskController(const Clock& clock, PowerBackend* power, IdleTime* idle,
                                std::unique_ptr<SettingsStore> store, QObject* parent)
     : QObject(parent), m_store(std::move(store)),
@@ -39,16 +31,16 @@ bool TaskController::switchOn(SettingsSwitch which) const {
     return m_runAtStartup;
 }
 
-QString TaskController::everydayFlag() const {
+std::optional<bool> TaskController::everydayFlag() const {
     if (m_rearmDecided)
-        return m_task->everydayFlag();
-    return QString::fromStdString(m_loadedEverydayFlag);
+        return m_task->repeatingArmed();
+    return std::nullopt;
 }
 
 void TaskController::create(int defaultLanguage) {
     if (m_store) {
         const StoredSettings stored = m_store->load();
-        m_loadedEverydayFlag = stored.everydayFlag;
+        m_loadedEverydayArmed = stored.everydayArmed;
         m_savedEverydayTime = stored.savedEverydayTime;
         if (stored.complete) {
             // The switches' saves are held until all is applied: a save in the middle would
@@ -84,7 +76,7 @@ ArmResult TaskController::show() {
     // Re-arm the everyday task only with a time and an action that read as such: a damaged
     // setting must not turn into a midnight task, or into a shutdown, the user never set.
     const QTime savedTime = readTime(QString::fromStdString(m_savedEverydayTime));
-    const bool rearm = m_loadedEverydayFlag == "1" && m_storedActionRead && savedTime.isValid();
+    const bool rearm = m_loadedEverydayArmed && m_storedActionRead && savedTime.isValid();
     m_rearmDecided = true;
     if (rearm) {
         m_plan.mode = TriggerMode::Everyday;
@@ -98,7 +90,7 @@ ArmResult TaskController::show() {
     save();
     // Told as a refused re-arm is: the user would otherwise wait for a task that never
     // comes.
-    return m_loadedEverydayFlag == "1" ? ArmResult::StoredTaskUnreadable : ArmResult::Armed;
+    return m_loadedEverydayArmed ? ArmResult::StoredTaskUnreadable : ArmResult::Armed;
 }
 
 void TaskController::close() {
@@ -109,11 +101,13 @@ void TaskController::close() {
 void TaskController::editPlan(const Plan& plan) {
     if (m_task->isArmed() || plan == m_plan)
         return; // an armed task's inputs are not to be changed
-    // The action and the trigger are stored at once; of the fields only the everyday time
-    // is, as the next start may re-arm it.
+    // A new action or trigger saves at once: the action is stored, and the trigger, which is
+    // not, decides what the save holds. Of the fields only a repeating trigger's time is
+    // stored, as the next start may re-arm it.
+    const TriggerRow& trigger = triggerOf(plan.mode);
     const bool stored =
         plan.action != m_plan.action || plan.mode != m_plan.mode ||
-        (plan.mode == TriggerMode::Everyday && plan.fields.everyday != m_plan.fields.everyday);
+        (trigger.repeats && plan.fields.*trigger.time != m_plan.fields.*trigger.time);
     m_plan = plan;
     if (stored)
         save();
@@ -189,17 +183,19 @@ void TaskController::saveAt(SaveMoment moment) {
     // An everyday task needs the program started at logon to be armed again there: an armed
     // one registers it, and so does "Everyday" chosen when the program ends. A passing
     // choice registers nothing, and neither does anything after the user turned it off.
-    const bool everyday = m_plan.mode == TriggerMode::Everyday;
+    const TriggerRow& trigger = triggerOf(m_plan.mode);
+    const bool everyday = trigger.repeats;
     const bool registers =
         everyday && !m_logonStartDeclined && (m_task->isArmed() || moment == SaveMoment::End);
     SettingsRecord record;
     record.notifications = m_notifications;
     record.stayOnTop = m_stayOnTop;
     record.runAtStartup = m_runAtStartup || registers;
-    record.everydayFlag = everydayFlag().toStdString();
+    record.everydayArmed = everydayFlag();
     // A field that holds no time (24:00) leaves the stored one as it was.
-    if (everyday && m_plan.fields.everyday.isValid())
-        record.everydayTime = everydayTimeText(m_plan).toStdString();
+    const QTime time = m_plan.fields.*trigger.time;
+    if (everyday && time.isValid())
+        record.everydayTime = time.toString(QStringLiteral("HH:mm")).toStdString();
     record.action = m_plan.action;
     record.language = m_language;
     if (!m_store->save(record)) {
@@ -288,7 +284,7 @@ void TaskController::taskArmedChanged(bool armed) {
 void TaskController::taskPostponed(const QDateTime& dueTime) {
     // A specified moment follows the new end, which it names. A duration stays the one the
     // user set, for the next task: the ring and the tray tip show the new end.
-    if (m_plan.mode != TriggerMode::SpecifiedTime)
+    if (triggerOf(m_plan.mode).value != TriggerValue::Moment)
         return;
     m_plan.fields.specifiedDate = dueTime.date();
     m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace qz {
 
@@ -42,8 +43,9 @@ public:
     bool switchOn(SettingsSwitch which) const;
     int language() const { return m_language; }
     // The everyday flag as it will be saved: as loaded until the start-up has decided on
-    // re-arming, from then on "1" exactly while an everyday task is armed.
-    QString everydayFlag() const;
+    // re-arming (nothing: the store keeps the text it read), from then on whether an
+    // everyday task is armed.
+    std::optional<bool> everydayFlag() const;
 
     // Creation: applies the stored settings in their order (the action, the switches
     // swUstte, swBaslangic, swBildirim with their effects, the language, then one save for
@@ -108,7 +110,7 @@ private:
     // it on again (it then lives while the program runs); the next one armed does.
     bool m_logonStartDeclined = false;
     int m_language = 0;
-    std::string m_loadedEverydayFlag;
+    bool m_loadedEverydayArmed = false;
     std::string m_savedEverydayTime;
     bool m_storedActionRead = false; // the stored action was one of the table's words
     bool m_rearmDecided = false;

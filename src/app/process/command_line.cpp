@@ -9,19 +9,37 @@ namespace qz {
 
 namespace {
 
-// Trigger options (named by triggerWord()), in the order the help lists them.
-struct Trigger {
-    TriggerMode mode;
-    const char* form; // of the value, in the help and in a mistake
-    const char* description;
-    QString option() const { return QLatin1String(triggerWord(mode)); }
-};
-const Trigger kTriggers[] = {
-    {TriggerMode::FromNow, "HH:MM", "After this long from now."},
-    {TriggerMode::SpecifiedTime, "YYYY-MM-DD HH:MM", "At this local date and time."},
-    {TriggerMode::IdleTime, "HH:MM", "After this long without keyboard or mouse input."},
-    {TriggerMode::Everyday, "HH:MM", "Every day at this time."},
-};
+QString triggerOption(TriggerMode mode) {
+    return QLatin1String(triggerWord(mode));
+}
+
+// The form of the trigger's value, in the help and in a mistake.
+QString valueForm(TriggerMode mode) {
+    return triggerOf(mode).value == TriggerValue::Moment ? QStringLiteral("YYYY-MM-DD HH:MM")
+                                                         : QStringLiteral("HH:MM");
+}
+
+// "--in, --at, --idle, --everyday"
+QString triggerOptionList() {
+    QStringList options;
+    for (TriggerMode mode : kAllTriggerModes)
+        options << QStringLiteral("--") + triggerOption(mode);
+    return options.join(QStringLiteral(", "));
+}
+
+// "shutdown, restart, ... sleep (hibernate) or signout"
+QString actionOptionList() {
+    QStringList words;
+    for (PowerAction action : kAllPowerActions) {
+        const std::string_view gloss = namesOf(action).gloss;
+        words << (gloss.empty() ? actionOptionName(action)
+                                : QStringLiteral("%1 (%2)").arg(
+                                      actionOptionName(action),
+                                      QLatin1String(gloss.data(), qsizetype(gloss.size()))));
+    }
+    const QString last = words.takeLast();
+    return words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
 
 CommandLine invalid(const QString& reason) {
     return {CommandLine::Kind::Invalid,
@@ -35,25 +53,25 @@ CommandLine armRequest(const QCommandLineParser& parser) {
     if (!chosenAction)
         return invalid(QStringLiteral("unknown action '%1'").arg(action));
 
-    const Trigger* chosen = nullptr;
-    for (const Trigger& t : kTriggers) {
-        if (!parser.isSet(t.option()))
+    std::optional<TriggerMode> chosen;
+    for (TriggerMode mode : kAllTriggerModes) {
+        if (!parser.isSet(triggerOption(mode)))
             continue;
         if (chosen)
-            return invalid(QStringLiteral("give exactly one of --in, --at, --idle, --everyday"));
-        chosen = &t;
+            return invalid(QStringLiteral("give exactly one of ") + triggerOptionList());
+        chosen = mode;
     }
     if (!chosen)
-        return invalid(QStringLiteral("--action needs one of --in, --at, --idle, --everyday"));
-    const QString value = parser.value(chosen->option());
+        return invalid(QStringLiteral("--action needs one of ") + triggerOptionList());
+    const QString value = parser.value(triggerOption(*chosen));
     // The request is blank-separated: --at's date and time are joined by a T.
-    const Request request{Request::Kind::Arm, *chosenAction, chosen->mode,
+    const Request request{Request::Kind::Arm, *chosenAction, *chosen,
                           QString(value).replace(QLatin1Char(' '), QLatin1Char('T'))};
     // Read by the running copy's own rule; whether that time can be armed is its answer.
     if (planFromRequest({}, request.action, request.trigger, request.value).result ==
         PlanRequestResult::Unreadable)
         return invalid(QStringLiteral("--%1 takes %2, not '%3'")
-                           .arg(chosen->option(), QLatin1String(chosen->form), value));
+                           .arg(triggerOption(*chosen), valueForm(*chosen), value));
     return {CommandLine::Kind::Request, {}, request};
 }
 
@@ -109,12 +127,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption({QStringLiteral("action"),
-                      QStringLiteral("What to do: shutdown, restart, lock, standby (suspend), "
-                                     "sleep (hibernate) or signout. Needs one trigger."),
+                      QStringLiteral("What to do: %1. Needs one trigger.").arg(actionOptionList()),
                       QStringLiteral("action")});
-    for (const Trigger& t : kTriggers)
-        parser.addOption(
-            {t.option(), QString::fromLatin1(t.description), QString::fromLatin1(t.form)});
+    for (TriggerMode mode : kAllTriggerModes) {
+        const std::string_view help = triggerOf(mode).help;
+        parser.addOption({triggerOption(mode),
+                          QString::fromLatin1(help.data(), qsizetype(help.size())),
+                          valueForm(mode)});
+    }
     parser.addOption({QStringLiteral("cancel"), QStringLiteral("Stop the armed task.")});
     parser.addOption({QStringLiteral("status"),
                       QStringLiteral("Print the armed task and its due time, or \"idle\" "
@@ -144,9 +164,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return invalid(QStringLiteral("give one of --action, --cancel, --status"));
     if (arm)
         return armRequest(parser);
-    for (const Trigger& t : kTriggers)
-        if (parser.isSet(t.option()))
-            return invalid(QStringLiteral("--%1 needs --action").arg(t.option()));
+    for (TriggerMode mode : kAllTriggerModes)
+        if (parser.isSet(triggerOption(mode)))
+            return invalid(QStringLiteral("--%1 needs --action").arg(triggerOption(mode)));
     if (parser.isSet(QStringLiteral("cancel")))
         return {CommandLine::Kind::Request, {}, {Request::Kind::Cancel, {}, {}, {}}};
     if (parser.isSet(QStringLiteral("status")))

@@ -51,7 +51,7 @@ std::optional<PowerAction> actionFromOptionName(const QString& name) {
 
 const char* triggerWord(TriggerMode trigger) {
     // The table's words are string literals, so their data ends in a null.
-    return namesOf(trigger).option.data();
+    return triggerOf(trigger).option.data();
 }
 
 QByteArray encodeRequest(const Request& request) {
