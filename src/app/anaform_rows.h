@@ -65,13 +65,13 @@ struct TimeFieldRow {
 };
 
 // The four time fields, as they stand top to bottom.
-inline constexpr std::array<TimeFieldRow, 4> kTimeFields{{
+inline constexpr auto kTimeFields = std::to_array<TimeFieldRow>({
     {TriggerMode::FromNow, "TimeeditSuandanitibaren", &ScheduleFields::fromNow, 180, 73, 120},
     {TriggerMode::SpecifiedTime, "timeEditBelirtilenSure", &ScheduleFields::specifiedTime, 307, 109,
      62},
     {TriggerMode::IdleTime, "qzTimeEdit3", &ScheduleFields::idle, 180, 144, 120},
     {TriggerMode::Everyday, "qzTimeEdit1", &ScheduleFields::everyday, 180, 178, 119},
-}};
+});
 // The one date field, dateEditBelirtilenSure, is the specified time's, read before its time
 // field and standing at its left, at the from-now field's x and width.
 inline constexpr TriggerMode kDateFieldMode = TriggerMode::SpecifiedTime;

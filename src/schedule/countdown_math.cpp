@@ -20,10 +20,6 @@ quint32 secondsBetween(const QDateTime& a, const QDateTime& b) {
     return static_cast<quint32>(absoluteMSecs(a, b) / 1000);
 }
 
-qint64 daysBetween(const QDateTime& a, const QDateTime& b) {
-    return static_cast<qint64>(absoluteMSecs(a, b) / kMSecsPerDay);
-}
-
 QDateTime endTimeAfter(const QDateTime& now, QTime duration) {
     return now.addMSecs(durationMSecs(duration));
 }

@@ -13,8 +13,6 @@ namespace qz {
 // Whole seconds between two date-times, absolute, remainder dropped; only the low 32 bits
 // are kept (the ring holds 32-bit values).
 quint32 secondsBetween(const QDateTime& a, const QDateTime& b);
-// Whole days between two date-times, absolute, remainder dropped.
-qint64 daysBetween(const QDateTime& a, const QDateTime& b);
 
 // End of a from-now or idle-time task: now plus the duration.
 QDateTime endTimeAfter(const QDateTime& now, QTime duration);

@@ -32,7 +32,7 @@ struct PowerActionNames {
 
 // Indexed by the action's value. What each language calls an action is in its phrases
 // (schedule/phrases.h).
-inline constexpr std::array<PowerActionNames, 6> kPowerActionNames{{
+inline constexpr auto kPowerActionNames = std::to_array<PowerActionNames>({
     {PowerAction::Shutdown, "shutdown", "shutdown", "", "btnshutdown"},
     {PowerAction::Restart, "restart", "restart", "", "btnrestart"},
     {PowerAction::Lock, "lock", "lock", "", "btnLock"},
@@ -40,7 +40,7 @@ inline constexpr std::array<PowerActionNames, 6> kPowerActionNames{{
     {PowerAction::Suspend, "waitready", "standby", "suspend", "btnwaitready"},
     {PowerAction::Hibernate, "sleep", "sleep", "hibernate", "btnSleep"},
     {PowerAction::Signout, "signout", "signout", "", "btnSignout"},
-}};
+});
 
 static_assert(rowsStandAtTheirValue<&PowerActionNames::action>(kPowerActionNames),
               "each row stands at its action's value");

@@ -50,7 +50,7 @@ struct TriggerRow {
 };
 
 // Indexed by the trigger's value, in the order the radios stand from top to bottom.
-inline constexpr std::array<TriggerRow, 4> kTriggers{{
+inline constexpr auto kTriggers = std::to_array<TriggerRow>({
     {TriggerMode::FromNow, "in", "radioSuandanitibaren", "After this long from now.",
      TriggerKind::Deadline, false, true, TriggerValue::Duration, &ScheduleFields::fromNow},
     {TriggerMode::SpecifiedTime, "at", "radioBelirtilenSaat", "At this local date and time.",
@@ -61,7 +61,7 @@ inline constexpr std::array<TriggerRow, 4> kTriggers{{
      TriggerValue::Duration, &ScheduleFields::idle},
     {TriggerMode::Everyday, "everyday", "radiohergun", "Every day at this time.",
      TriggerKind::Deadline, true, true, TriggerValue::TimeOfDay, &ScheduleFields::everyday},
-}};
+});
 
 static_assert(rowsStandAtTheirValue<&TriggerRow::mode>(kTriggers),
               "each row stands at its trigger's value");

@@ -18,24 +18,22 @@ TEST(SecondsBetween, AbsoluteWholeSecondsLow32Bits) {
     const struct {
         qint64 offsetMSecs;
         quint32 seconds;
-        qint64 days;
     } cases[] = {
-        {0, 0, 0},
-        {999, 0, 0},
-        {1000, 1, 0},
-        {-1999, 1, 0},
-        {1'800'000, 1800, 0},
-        {86'399'999, 86'399, 0},
-        {86'400'000, 86'400, 1},
-        {-3 * 86'400'000LL - 1, 3 * 86'400, 3},
+        {0, 0},
+        {999, 0},
+        {1000, 1},
+        {-1999, 1},
+        {1'800'000, 1800},
+        {86'399'999, 86'399},
+        {86'400'000, 86'400},
+        {-3 * 86'400'000LL - 1, 3 * 86'400},
         // Beyond 32 bits only the low part remains.
-        {(4'294'967'296LL + 5) * 1000, 5, (4'294'967'296LL + 5) / 86'400},
+        {(4'294'967'296LL + 5) * 1000, 5},
     };
     for (const auto& c : cases) {
         const QDateTime other = base.addMSecs(c.offsetMSecs);
         EXPECT_EQ(secondsBetween(base, other), c.seconds) << c.offsetMSecs;
         EXPECT_EQ(secondsBetween(other, base), c.seconds) << c.offsetMSecs;
-        EXPECT_EQ(daysBetween(other, base), c.days) << c.offsetMSecs;
     }
     EXPECT_EQ(secondsBetween(QDateTime(), base), 0u);
 }
