@@ -3,10 +3,8 @@
 #include "app/anaform_deps.h"
 #include "app/controller/task_controller.h"
 #include "i18n/message_id.h"
-#include "schedule/countdown.h"
 #include "schedule/plan.h"
 #include "schedule/power_action.h"
-#include "schedule/scheduled_task.h"
 #include "schedule/trigger_mode.h"
 #include "update/update_window.h"
 
@@ -66,7 +64,6 @@ public:
     void startInTray();
 
     // State the tests and the other subsystems read.
-    qz::ScheduledTask& task() const { return m_controller->task(); }
     qz::TaskController& controller() const { return *m_controller; }
     qz::PowerAction selectedAction() const;
     qz::TriggerMode selectedMode() const;
@@ -178,6 +175,7 @@ private:
     QList<QWidget*> fieldsOf(qz::TriggerMode mode) const;
     // The time field that shows this value of the plan.
     TqzTimeEdit* timeField(QTime qz::ScheduleFields::*value) const;
+    void showStatus(const qz::TaskStatus& status);
     void taskArmedChanged(bool armed);
     void taskProgressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs);
     void showPendingProgress();
@@ -220,6 +218,7 @@ private:
     std::unique_ptr<qz::UpdateTask> m_updater;
     qz::TaskController* m_controller = nullptr;
     bool m_shown = false;
+    bool m_armedShown = false; // the status the Start button and the inputs show
     // The countdown's last step, until the ring shows it: a window in the tray is not drawn,
     // so its ring catches up when it comes back rather than every second.
     struct RingProgress {

@@ -104,14 +104,13 @@ void TAnaform::connectController() {
     connect(c, &qz::TaskController::logonEntryNotRemoved, this,
             [this] { reportError(message(qz::MessageId::LogonEntryNotRemoved)); });
     connect(c, &qz::TaskController::saveFailed, this, &TAnaform::reportSaveFailure);
-    const qz::ScheduledTask* t = &c->task();
-    connect(t, &qz::ScheduledTask::armedChanged, this, &TAnaform::taskArmedChanged);
-    connect(t, &qz::ScheduledTask::progressChanged, this, &TAnaform::taskProgressChanged);
-    connect(t, &qz::ScheduledTask::reminderDue, this, &TAnaform::showReminder);
-    connect(t, &qz::ScheduledTask::failed, this, &TAnaform::taskFailed);
-    connect(t, &qz::ScheduledTask::missed, this, &TAnaform::taskMissed);
+    connect(c, &qz::TaskController::statusChanged, this, &TAnaform::showStatus);
+    connect(c, &qz::TaskController::progressChanged, this, &TAnaform::taskProgressChanged);
+    connect(c, &qz::TaskController::reminderDue, this, &TAnaform::showReminder);
+    connect(c, &qz::TaskController::actionFailed, this, &TAnaform::taskFailed);
+    connect(c, &qz::TaskController::actionMissed, this, &TAnaform::taskMissed);
     // The ring shows the moved end; the settings panel would cover it.
-    connect(t, &qz::ScheduledTask::postponed, this, &TAnaform::closeSettingsPanel);
+    connect(c, &qz::TaskController::postponed, this, &TAnaform::closeSettingsPanel);
 }
 
 TqzSwitch* TAnaform::settingsSwitch(qz::SettingsSwitch which) const {

@@ -13,17 +13,17 @@ void WindowRequests::toTray() {
 }
 
 std::optional<RequestTarget::ArmedTask> WindowRequests::armedTask() const {
-    const ScheduledTask& task = m_window.task();
-    if (!task.isArmed())
+    const TaskStatus task = m_window.controller().status();
+    if (!task.armed)
         return std::nullopt;
-    return ArmedTask{task.action(), task.countdown().endTime()};
+    return ArmedTask{task.action, task.due};
 }
 
 RequestTarget::CancelResult WindowRequests::cancel() {
-    const ScheduledTask& task = m_window.task();
-    if (!task.isArmed())
+    const TaskStatus task = m_window.controller().status();
+    if (!task.armed)
         return CancelResult::NotArmed;
-    if (task.isCarryingOut())
+    if (task.waitsFor == TaskWait::SystemAnswer)
         return CancelResult::AlreadySent;
     m_window.cancelTask();
     return CancelResult::Stopped;

@@ -79,6 +79,8 @@ Q_SIGNALS:
     void progressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs);
     // The end has come and the action is about to be carried out: the last moment to save.
     void aboutToCarryOut(qz::PowerAction action);
+    // The action was asked of the system; its answer is awaited (isCarryingOut()).
+    void outcomeAwaited();
     // The system refused the action, or could not be asked: error in its own words. The
     // task has ended as after the action (an everyday task waits for its next day).
     void failed(qz::PowerAction action, const QString& error);

@@ -5,6 +5,7 @@
 #include "app/anaform.h"
 #include "app/user_prompts.h"
 #include "reminders/notifier.h"
+#include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "settings/settings_store.h"
 #include "support/manual_clock.h"

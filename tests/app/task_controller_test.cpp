@@ -3,6 +3,7 @@
 // together whatever sends the command. No window: its signals are logged as a window would
 // show them.
 #include "app/controller/task_controller.h"
+#include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "support/manual_clock.h"
 
@@ -236,6 +237,41 @@ TEST_F(TaskControllerTest, RunAtStartupTurnedOffUnderAnArmedEverydayTaskStaysOff
               ArmResult::Armed);
     EXPECT_TRUE(controller.switchOn(SettingsSwitch::RunAtStartup));
     EXPECT_EQ(run->entry, "/opt/qz/qzscheduler");
+}
+
+// The window, the tray and the command line read the task only through its status: one
+// signal for each change, none for a tick that changes nothing of it.
+TEST_F(TaskControllerTest, StatusTellsEachChangeOnce) {
+    std::vector<TaskStatus> told;
+    QObject::connect(&controller, &TaskController::statusChanged,
+                     [&told](const TaskStatus& status) { told.push_back(status); });
+    EXPECT_EQ(controller.status(), TaskStatus{});
+
+    ASSERT_EQ(controller.armRequest(PowerAction::Lock, TriggerMode::FromNow, "00:20"),
+              ArmResult::Armed);
+    TaskStatus armed;
+    armed.armed = true;
+    armed.action = PowerAction::Lock;
+    armed.trigger = TriggerMode::FromNow;
+    armed.due = clock.now().addSecs(20 * 60);
+    armed.waitsFor = TaskWait::DueTime;
+    armed.canPostpone = true;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back(), armed);
+
+    clock.advanceMSecs(1000);
+    controller.timerGorevTimer();
+    EXPECT_EQ(told.size(), 1u); // the ring moved; the status did not
+
+    ASSERT_TRUE(controller.postpone());
+    armed.due = armed.due->addSecs(10 * 60);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), armed);
+    EXPECT_EQ(controller.status(), armed);
+
+    controller.stop();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back(), TaskStatus{});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "schedule/countdown_math.h"
 #include "schedule/date_time.h"
+#include "schedule/scheduled_task.h"
 
 #include <QTime>
 
@@ -25,6 +26,61 @@ TaskController::TaskController(const Clock& clock, PowerBackend* power, IdleTime
     connect(m_task, &ScheduledTask::postponed, this, &TaskController::taskPostponed);
     // The last moment to store what the next start re-arms.
     connect(m_task, &ScheduledTask::aboutToCarryOut, this, &TaskController::save);
+    connect(m_task, &ScheduledTask::outcomeAwaited, this, &TaskController::publishStatus);
+    // A step with the value 0 is a new start: armed again for the next day, or restarted by
+    // input, so the end moved.
+    connect(m_task, &ScheduledTask::progressChanged, this, &TaskController::publishStatus);
+    connect(m_task, &ScheduledTask::progressChanged, this, &TaskController::progressChanged);
+    connect(m_task, &ScheduledTask::reminderDue, this, &TaskController::reminderDue);
+    connect(m_task, &ScheduledTask::failed, this, &TaskController::actionFailed);
+    connect(m_task, &ScheduledTask::missed, this, &TaskController::actionMissed);
+}
+
+TaskStatus TaskController::status() const {
+    TaskStatus status;
+    if (!m_task->isArmed())
+        return status;
+    status.armed = true;
+    status.action = m_task->action();
+    status.trigger = m_task->mode();
+    status.due = m_task->countdown().endTime();
+    if (m_task->isCarryingOut())
+        status.waitsFor = TaskWait::SystemAnswer;
+    else if (status.trigger == TriggerMode::IdleTime)
+        status.waitsFor = TaskWait::Condition;
+    else
+        status.waitsFor = TaskWait::DueTime;
+    status.canPostpone = m_task->canPostpone();
+    status.asksPassword = m_task->asksAuthorisation();
+    return status;
+}
+
+void TaskController::publishStatus() {
+    TaskStatus now = status();
+    if (now == m_published)
+        return;
+    m_published = std::move(now);
+    Q_EMIT statusChanged(m_published);
+}
+
+qint64 TaskController::refreshRemainingSpan() {
+    return m_task->refreshRemainingSpan();
+}
+
+PowerAvailability TaskController::availability(PowerAction action) const {
+    return m_task->availability(action);
+}
+
+QString TaskController::refusal() const {
+    return QString::fromStdString(m_task->refusal());
+}
+
+void TaskController::timerGorevTimer() {
+    m_task->timerGorevTimer();
+}
+
+void TaskController::timerBildirimTimer() {
+    m_task->timerBildirimTimer();
 }
 
 bool TaskController::switchOn(SettingsSwitch which) const {
@@ -283,16 +339,18 @@ void TaskController::taskArmedChanged(bool armed) {
         m_logonStartDeclined = false; // a new everyday task needs the start at logon
     }
     save(); // what the next start re-arms follows the task at once
+    publishStatus();
 }
 
 void TaskController::taskPostponed(const QDateTime& dueTime) {
     // A specified moment follows the new end, which it names. A duration stays the one the
     // user set, for the next task: the ring and the tray tip show the new end.
-    if (m_plan.mode != TriggerMode::SpecifiedTime)
-        return;
-    m_plan.fields.specifiedDate = dueTime.date();
-    m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
-    Q_EMIT planChanged(m_plan);
+    if (m_plan.mode == TriggerMode::SpecifiedTime) {
+        m_plan.fields.specifiedDate = dueTime.date();
+        m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
+        Q_EMIT planChanged(m_plan);
+    }
+    Q_EMIT postponed();
 }
 
 } // namespace qz
