@@ -9,7 +9,6 @@
 #include "i18n/program_titles.h"
 #include "i18n/qz_lang.h"
 #include "reminders/notifier.h"
-#include "schedule/clock.h"
 #include "schedule/countdown_math.h"
 #include "tray/qz_tray_icon.h"
 #include "update/update_task.h"
@@ -57,18 +56,15 @@ template <typename T> T* named(QWidget* parent, const char* name) {
 
 } // namespace
 
-TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_deps(std::move(deps)) {
+TAnaform::TAnaform(qz::TaskController& controller, qz::AnaformDeps deps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_deps(std::move(deps)),
+      m_controller(&controller) {
     setObjectName(QStringLiteral("Anaform"));
-    if (!m_deps.clock)
-        m_deps.clock = std::make_unique<qz::SystemClock>();
     if (!m_deps.prompts)
         m_deps.prompts = std::make_unique<qz::MessageBoxPrompts>();
     auto held = std::make_unique<qz::HeldPrompts>(std::move(m_deps.prompts));
     m_heldPrompts = held.get();
     m_deps.prompts = std::move(held);
-    m_controller = new qz::TaskController(*m_deps.clock, m_deps.power.get(), m_deps.idle.get(),
-                                          std::move(m_deps.settings), this);
     createComponents();
     connectHandlers();
     connectController();
@@ -81,9 +77,6 @@ TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
 
 TAnaform::~TAnaform() {
     FormDestroy();
-    // Before the members go: the controller and its task use the clock, the power backend
-    // and idle time that m_deps holds, and may still speak to this window.
-    delete m_controller;
 }
 
 int TAnaform::px(int designPixels) const {

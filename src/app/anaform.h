@@ -55,7 +55,9 @@ class TAnaform : public QWidget, public qz::UpdateWindow {
     Q_PROPERTY(QFont Font READ font WRITE setFont)
 
 public:
-    explicit TAnaform(qz::AnaformDeps deps, QWidget* parent = nullptr);
+    // The controller outlives the window. Of deps the window uses the prompts and the ones
+    // after them; the services before them are the controller's.
+    TAnaform(qz::TaskController& controller, qz::AnaformDeps deps, QWidget* parent = nullptr);
     ~TAnaform() override;
 
     void setVisible(bool visible) override;
@@ -83,10 +85,6 @@ public Q_SLOTS:
     void CloseButtonClick();
     // Shows the window in front, from the tray or the taskbar too (a second start).
     void bringToFront();
-    // Arms a task asked for from outside the window (the command line). The controls show it
-    // once it is armed; a refused request leaves them as they were. The reason when
-    // refused, else empty.
-    QString armFromCommand(qz::PowerAction action, qz::TriggerMode mode, const QString& value);
     // What the user should know of the armed task, shown in the bottom bar: empty mostly.
     QString armedNotice() const;
     // The Stop button's stop, for the tray menu and other copies of the program.
@@ -113,6 +111,8 @@ public Q_SLOTS:
 public:
     // The message string of that row in the active language.
     QString message(qz::MessageId id) const;
+    // Why arming was refused, in the active language; empty when it was armed.
+    QString refusalText(qz::ArmResult result, qz::PowerAction action) const;
 
     // qz::UpdateWindow (anaform_update.cpp)
     QString messageString(const QString& id) const override;
@@ -192,7 +192,6 @@ private:
     // The message naming the action, with the system's reason told in the user's words on a
     // line of its own.
     QString actionMessage(qz::MessageId id, qz::PowerAction action, const QString& reason) const;
-    QString refusalText(qz::ArmResult result, qz::PowerAction action) const;
     void showRefusal(const QString& text);
     // Asks the system which actions it can do and shows the others as unavailable.
     void markUnavailableActions();
@@ -216,7 +215,7 @@ private:
     qz::HeldPrompts* m_heldPrompts = nullptr; // m_deps.prompts, holding errors until shown
     std::unique_ptr<qz::Notifier> m_notifier;
     std::unique_ptr<qz::UpdateTask> m_updater;
-    qz::TaskController* m_controller = nullptr;
+    qz::TaskController* m_controller;
     bool m_shown = false;
     bool m_armedShown = false; // the status the Start button and the inputs show
     // The countdown's last step, until the ring shows it: a window in the tray is not drawn,

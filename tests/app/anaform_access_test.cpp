@@ -28,8 +28,8 @@ class AnaformKeyboardTest : public AnaformTest {
 protected:
     void SetUp() override {
         start();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -153,7 +153,7 @@ TEST_F(AnaformKeyboardTest, KeyboardAloneChoosesSetsStartsStopsAndSwitches) {
         EXPECT_EQ(stored(name), before ? "0" : "1") << name;
         // Stay on top re-shows the window; a window manager activates it again, and the
         // focus is back on the switch.
-        QApplication::setActiveWindow(window.get());
+        QApplication::setActiveWindow(window);
         EXPECT_EQ(focusedName(), QLatin1String(name));
     }
     key(Qt::Key_Escape);

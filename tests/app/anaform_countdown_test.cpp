@@ -1,5 +1,6 @@
 // Arming, disarming and the one-second tick, driven by a manual clock.
 #include "anaform_fixture.h"
+#include "app/window_requests.h"
 #include "tray/qz_tray_icon.h"
 
 #include "widgets/qz_button.h"
@@ -665,9 +666,16 @@ TEST_F(CountdownTest, CommandLineRequestIsShownOnlyOnceArmed) {
         {PowerAction::Restart, TriggerMode::Everyday, "7:15", MessageId::UnreadableTime},
         {PowerAction::Hibernate, TriggerMode::FromNow, "01:00", MessageId::ActionUnavailable},
     };
+    WindowRequests requests(w.controller(), w);
+    const auto armFromCommand = [&](PowerAction action, TriggerMode mode, const char* value) {
+        const RequestTarget::ArmAnswer answer =
+            requests.arm(action, mode, QString::fromLatin1(value));
+        EXPECT_EQ(answer.armed, answer.said.isEmpty()) << value; // no password is asked
+        return answer.said;
+    };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.value);
-        const QString reason = w.armFromCommand(r.action, r.mode, QString::fromLatin1(r.value));
+        const QString reason = armFromCommand(r.action, r.mode, r.value);
         EXPECT_TRUE(reason.startsWith(w.message(r.reason).section(QLatin1Char('%'), 0, 0)))
             << reason.toStdString();
         EXPECT_FALSE(w.controller().task().isArmed());
@@ -676,7 +684,7 @@ TEST_F(CountdownTest, CommandLineRequestIsShownOnlyOnceArmed) {
     }
     EXPECT_TRUE(prompts->errors.empty()); // the answer goes back to the command line
 
-    EXPECT_EQ(w.armFromCommand(PowerAction::Restart, TriggerMode::Everyday, "07:15"), "");
+    EXPECT_EQ(armFromCommand(PowerAction::Restart, TriggerMode::Everyday, "07:15"), "");
     EXPECT_TRUE(w.controller().task().isArmed());
     EXPECT_FALSE(panel->opened()); // closed over the schedule the request changed
     EXPECT_EQ(w.selectedAction(), PowerAction::Restart);
@@ -684,7 +692,7 @@ TEST_F(CountdownTest, CommandLineRequestIsShownOnlyOnceArmed) {
     EXPECT_EQ(child<TqzTimeEdit>("qzTimeEdit1")->time(), "07:15");
     EXPECT_FALSE(child<TqzTimeEdit>("qzTimeEdit1")->isEnabled());
     EXPECT_EQ(stored("gorev"), "restart");
-    EXPECT_EQ(w.armFromCommand(PowerAction::Lock, TriggerMode::FromNow, "00:10"),
+    EXPECT_EQ(armFromCommand(PowerAction::Lock, TriggerMode::FromNow, "00:10"),
               w.message(MessageId::AlreadyArmed));
     EXPECT_EQ(w.selectedAction(), PowerAction::Restart);
 }

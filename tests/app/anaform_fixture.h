@@ -3,6 +3,7 @@
 // A main window over recording fakes and a manual clock, for the window tests.
 
 #include "app/anaform.h"
+#include "app/composition.h"
 #include "app/user_prompts.h"
 #include "reminders/notifier.h"
 #include "schedule/scheduled_task.h"
@@ -137,8 +138,9 @@ protected:
         clock = manualClock.get();
         auto recordingPower = std::make_unique<RecordingPowerBackend>();
         power = recordingPower.get();
-        window =
-            std::make_unique<TAnaform>(make(std::move(manualClock), std::move(recordingPower)));
+        program =
+            std::make_unique<Composition>(make(std::move(manualClock), std::move(recordingPower)));
+        window = &program->window();
         return *window;
     }
 
@@ -150,7 +152,10 @@ protected:
     }
 
     // Ends the program the way the event loop's end does: the window is destroyed.
-    void destroyWindow() { window.reset(); }
+    void destroyWindow() {
+        window = nullptr;
+        program.reset();
+    }
 
     template <typename T> T* child(const char* name) const {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
@@ -164,11 +169,12 @@ protected:
         window->timerGorevTimer();
     }
 
-    void TearDown() override { window.reset(); }
+    void TearDown() override { destroyWindow(); }
 
     ManualClock* clock = nullptr;
     RecordingPowerBackend* power = nullptr;
-    std::unique_ptr<TAnaform> window;
+    std::unique_ptr<Composition> program;
+    TAnaform* window = nullptr;
 };
 
 } // namespace qz::test

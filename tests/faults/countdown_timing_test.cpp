@@ -135,7 +135,7 @@ protected:
         m_offset = new (mem) std::atomic<qint64>(0);
     }
     void TearDown() override {
-        m_parts.window.reset();
+        m_parts.program.reset();
         munmap(m_offset, sizeof(std::atomic<qint64>));
     }
 

@@ -47,7 +47,7 @@ protected:
         bus = QDBusConnection::systemBus();
         ASSERT_TRUE(bus.isConnected());
     }
-    void TearDown() override { parts.window.reset(); }
+    void TearDown() override { parts.program.reset(); }
 
     QStringList actingCalls() {
         static const QStringList acting = {"PowerOff",  "Reboot",      "Suspend",
