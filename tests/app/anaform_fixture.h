@@ -9,6 +9,7 @@
 #include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "settings/settings_store.h"
+#include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
 
@@ -63,13 +64,6 @@ private:
         if (whileOpen)
             std::exchange(whileOpen, {})();
     }
-};
-
-struct FakeIdle : IdleTime {
-    std::uint32_t seconds = 100;
-    bool canMeasure = true;
-    std::uint32_t idleSeconds() override { return seconds; }
-    bool measurable() const override { return canMeasure; }
 };
 
 struct RecordingNotifier : Notifier {
