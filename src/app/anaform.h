@@ -134,12 +134,18 @@ private:
     void createComponents();
     void createChrome();
     void createScheduleArea();
+    void createDescriptionPanel();
     void createSettingsPanel();
+    void createSettingsRows();
     void placeComponents();
+    void placeChrome();
+    void placeScheduleArea();
+    void placeSettingsPanel();
+    TqzCircledProgressBar* createRing(QWidget* parent, const char* name, const QString& caption,
+                                      int value, int fontPixels);
     void layoutDescription();
     int px(int designPixels) const;
     QFont tahoma(int pixelHeight, bool bold) const;
-    QFont ringPercentFont() const;
     // Tab order, keys and screen-reader names, in anaform_access.cpp.
     void setUpKeyboardAndReaders();
 
