@@ -54,7 +54,7 @@ template <typename T> T* named(QWidget* parent, const char* name) {
 
 } // namespace
 
-TAnaform::TAnaform(qz::TaskController& controller, qz::AnaformDeps deps, QWidget* parent)
+TAnaform::TAnaform(qz::SchedulerController& controller, qz::AnaformDeps deps, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_deps(std::move(deps)),
       m_controller(&controller) {
     setObjectName(QStringLiteral("Anaform"));

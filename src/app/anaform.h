@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/anaform_deps.h"
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
 #include "i18n/message_id.h"
 #include "schedule/plan.h"
 #include "schedule/power_action.h"
@@ -42,7 +42,7 @@ class Notifier;
 struct NotifierAction;
 } // namespace qz
 
-// The one window of the program, a view of its TaskController: it sends the controller the
+// The one window of the program, a view of its SchedulerController: it sends the controller the
 // plan as the user edits it and the user's commands, and shows what the controller says.
 // Creating it runs FormCreate (settings applied, defaults set); the first show runs FormShow
 // once, before the window becomes visible (or goes to the tray); destroying it runs
@@ -57,7 +57,7 @@ class TAnaform : public QWidget, public qz::UpdateWindow {
 public:
     // The controller outlives the window. Of deps the window uses the prompts and the ones
     // after them; the services before them are the controller's.
-    TAnaform(qz::TaskController& controller, qz::AnaformDeps deps, QWidget* parent = nullptr);
+    TAnaform(qz::SchedulerController& controller, qz::AnaformDeps deps, QWidget* parent = nullptr);
     ~TAnaform() override;
 
     void setVisible(bool visible) override;
@@ -66,7 +66,7 @@ public:
     void startInTray();
 
     // State the tests and the other subsystems read.
-    qz::TaskController& controller() const { return *m_controller; }
+    qz::SchedulerController& controller() const { return *m_controller; }
     qz::PowerAction selectedAction() const;
     qz::TriggerMode selectedMode() const;
     int activeLanguage() const;
@@ -221,7 +221,7 @@ private:
     qz::HeldPrompts* m_heldPrompts = nullptr; // m_deps.prompts, holding errors until shown
     std::unique_ptr<qz::Notifier> m_notifier;
     std::unique_ptr<qz::UpdateTask> m_updater;
-    qz::TaskController* m_controller;
+    qz::SchedulerController* m_controller;
     bool m_shown = false;
     bool m_armedShown = false; // the status the Start button and the inputs show
     // The countdown's last step, until the ring shows it: a window in the tray is not drawn,

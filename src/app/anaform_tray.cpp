@@ -19,7 +19,7 @@ void TAnaform::createTrayMenu() {
             bringToFront();
     });
     m_postponeAction =
-        m_trayMenu->addAction(QString(), m_controller, &qz::TaskController::postpone);
+        m_trayMenu->addAction(QString(), m_controller, &qz::SchedulerController::postpone);
     m_cancelAction = m_trayMenu->addAction(QString(), this, &TAnaform::cancelTask);
     m_trayMenu->addSeparator();
     m_quitAction = m_trayMenu->addAction(QString(), this, &TAnaform::CloseButtonClick);

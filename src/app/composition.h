@@ -8,7 +8,7 @@ class TAnaform;
 
 namespace qz {
 
-class TaskController;
+class SchedulerController;
 
 // The program's parts over its services: the controller, which owns the task and what the
 // user set up, then the window, which shows it. main() builds it over the machine's services,
@@ -22,14 +22,14 @@ public:
     Composition(const Composition&) = delete;
     Composition& operator=(const Composition&) = delete;
 
-    TaskController& controller() const { return *m_controller; }
+    SchedulerController& controller() const { return *m_controller; }
     TAnaform& window() const { return *m_window; }
 
 private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<PowerBackend> m_power;
     std::unique_ptr<IdleTime> m_idle;
-    std::unique_ptr<TaskController> m_controller;
+    std::unique_ptr<SchedulerController> m_controller;
     std::unique_ptr<TAnaform> m_window;
 };
 

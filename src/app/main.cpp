@@ -1,7 +1,7 @@
 #include "app/anaform.h"
 #include "app/app_fonts.h"
 #include "app/composition.h"
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
 #include "app/process/command_line.h"
 #include "app/process/guarded_application.h"
 #include "app/process/hand_over.h"
@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("qzscheduler"));
     qz::Composition program(qz::defaultAnaformDeps());
     TAnaform& Anaform = program.window();
-    qz::TaskController& controller = program.controller();
+    qz::SchedulerController& controller = program.controller();
     app.setWindowIcon(Anaform.windowIcon()); // message boxes too
     // The end of the session ends the program as its close button does, and a session
     // manager that asks for the program's data to be saved gets it saved.

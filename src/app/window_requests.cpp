@@ -1,7 +1,7 @@
 #include "app/window_requests.h"
 
 #include "app/anaform.h"
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
 
 namespace qz {
 

@@ -6,13 +6,13 @@ class TAnaform;
 
 namespace qz {
 
-class TaskController;
+class SchedulerController;
 
 // The running copy's requests: the controller carries them out and tells the task's status;
 // the window moves as its own controls would and words the answers in its language.
 class WindowRequests final : public RequestTarget {
 public:
-    WindowRequests(TaskController& controller, TAnaform& window)
+    WindowRequests(SchedulerController& controller, TAnaform& window)
         : m_controller(controller), m_window(window) {}
 
     void show() override;
@@ -22,7 +22,7 @@ public:
     ArmAnswer arm(PowerAction action, TriggerMode trigger, const QString& value) override;
 
 private:
-    TaskController& m_controller;
+    SchedulerController& m_controller;
     TAnaform& m_window;
 };
 

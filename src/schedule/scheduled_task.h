@@ -18,7 +18,7 @@ namespace qz {
 class IdleTime;
 
 // The task's life: arming, the one-second countdown, the power call at its end, and the
-// decision when a reminder is due. Its owner (the TaskController) drives it through arm()
+// decision when a reminder is due. Its owner (the SchedulerController) drives it through arm()
 // and stop() for every source of a command, and the window shows what its signals report;
 // it knows nothing of widgets or texts.
 //

@@ -18,7 +18,7 @@ enum class TaskWait {
 };
 
 // The armed task as the window, the tray and the command line see it: all they read of it.
-// Published by the TaskController with one change signal; the ring's steps come apart, once a
+// Published by the SchedulerController with one change signal; the ring's steps come apart, once a
 // second, as its progress.
 struct TaskStatus {
     bool armed = false;

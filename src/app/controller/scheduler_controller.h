@@ -24,21 +24,23 @@ enum class SettingsSwitch {
     RunAtStartup,  // swBaslangic
 };
 
-// The owner of the task and of what the user set up: the plan, the three switches, the
-// language and their saves. The window, the tray menu, the reminders and other copies of the
-// program send it plans and commands; they see the task only through its status, its
-// progress and its outcomes, as its signals say. Widget-free.
+// The scheduler's state, without widgets: the task and what the user set up around it (the
+// plan, the three switches, the language, the start at logon) and their saves, which follow
+// one another (an armed everyday task registers the logon start, the reminders follow their
+// switch), so they stay in one owner. The window, the tray menu, the reminders and other copies of
+// the program send it plans and commands; they see the task only through its status, its progress
+// and its outcomes, as its signals say.
 //
 // Saves: at every choice (plan, switch, language), when a task is armed or ends, just before
 // an action is carried out, and at the end of the program. Only an everyday task that is
 // armed, or "Everyday" chosen at the end of the program, registers the start at logon.
-class TaskController : public QObject {
+class SchedulerController : public QObject {
     Q_OBJECT
 
 public:
     // power, idle and store may be null: no power call, no idle time, nothing stored.
-    TaskController(const Clock& clock, PowerBackend* power, IdleTime* idle,
-                   std::unique_ptr<SettingsStore> store, QObject* parent = nullptr);
+    SchedulerController(const Clock& clock, PowerBackend* power, IdleTime* idle,
+                        std::unique_ptr<SettingsStore> store, QObject* parent = nullptr);
 
     // The task itself, for the tests of its owner; views read status().
     ScheduledTask& task() const { return *m_task; }

@@ -1,4 +1,4 @@
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
 
 #include "schedule/countdown_math.h"
 #include "schedule/date_time.h"
@@ -16,27 +16,27 @@ QString everydayTimeText(const Plan& plan) {
 
 } // namespace
 
-TaskController::TaskController(const Clock& clock, PowerBackend* power, IdleTime* idle,
-                               std::unique_ptr<SettingsStore> store, QObject* parent)
+SchedulerController::SchedulerController(const Clock& clock, PowerBackend* power, IdleTime* idle,
+                                         std::unique_ptr<SettingsStore> store, QObject* parent)
     : QObject(parent), m_store(std::move(store)),
       m_task(new ScheduledTask(clock, power, idle, this)) {
     m_plan.fields.specifiedDate = clock.now().date();
     m_plan.fields.specifiedTime = nextFullHour(clock.now());
-    connect(m_task, &ScheduledTask::armedChanged, this, &TaskController::taskArmedChanged);
-    connect(m_task, &ScheduledTask::postponed, this, &TaskController::taskPostponed);
+    connect(m_task, &ScheduledTask::armedChanged, this, &SchedulerController::taskArmedChanged);
+    connect(m_task, &ScheduledTask::postponed, this, &SchedulerController::taskPostponed);
     // The last moment to store what the next start re-arms.
-    connect(m_task, &ScheduledTask::aboutToCarryOut, this, &TaskController::save);
-    connect(m_task, &ScheduledTask::outcomeAwaited, this, &TaskController::publishStatus);
+    connect(m_task, &ScheduledTask::aboutToCarryOut, this, &SchedulerController::save);
+    connect(m_task, &ScheduledTask::outcomeAwaited, this, &SchedulerController::publishStatus);
     // A step with the value 0 is a new start: armed again for the next day, or restarted by
     // input, so the end moved.
-    connect(m_task, &ScheduledTask::progressChanged, this, &TaskController::publishStatus);
-    connect(m_task, &ScheduledTask::progressChanged, this, &TaskController::progressChanged);
-    connect(m_task, &ScheduledTask::reminderDue, this, &TaskController::reminderDue);
-    connect(m_task, &ScheduledTask::failed, this, &TaskController::actionFailed);
-    connect(m_task, &ScheduledTask::missed, this, &TaskController::actionMissed);
+    connect(m_task, &ScheduledTask::progressChanged, this, &SchedulerController::publishStatus);
+    connect(m_task, &ScheduledTask::progressChanged, this, &SchedulerController::progressChanged);
+    connect(m_task, &ScheduledTask::reminderDue, this, &SchedulerController::reminderDue);
+    connect(m_task, &ScheduledTask::failed, this, &SchedulerController::actionFailed);
+    connect(m_task, &ScheduledTask::missed, this, &SchedulerController::actionMissed);
 }
 
-TaskStatus TaskController::status() const {
+TaskStatus SchedulerController::status() const {
     TaskStatus status;
     if (!m_task->isArmed())
         return status;
@@ -55,7 +55,7 @@ TaskStatus TaskController::status() const {
     return status;
 }
 
-void TaskController::publishStatus() {
+void SchedulerController::publishStatus() {
     TaskStatus now = status();
     if (now == m_published)
         return;
@@ -63,27 +63,27 @@ void TaskController::publishStatus() {
     Q_EMIT statusChanged(m_published);
 }
 
-qint64 TaskController::refreshRemainingSpan() {
+qint64 SchedulerController::refreshRemainingSpan() {
     return m_task->refreshRemainingSpan();
 }
 
-PowerAvailability TaskController::availability(PowerAction action) const {
+PowerAvailability SchedulerController::availability(PowerAction action) const {
     return m_task->availability(action);
 }
 
-QString TaskController::refusal() const {
+QString SchedulerController::refusal() const {
     return QString::fromStdString(m_task->refusal());
 }
 
-void TaskController::timerGorevTimer() {
+void SchedulerController::timerGorevTimer() {
     m_task->timerGorevTimer();
 }
 
-void TaskController::timerBildirimTimer() {
+void SchedulerController::timerBildirimTimer() {
     m_task->timerBildirimTimer();
 }
 
-bool TaskController::switchOn(SettingsSwitch which) const {
+bool SchedulerController::switchOn(SettingsSwitch which) const {
     switch (which) {
     case SettingsSwitch::Notifications:
         return m_notifications;
@@ -95,13 +95,13 @@ bool TaskController::switchOn(SettingsSwitch which) const {
     return m_runAtStartup;
 }
 
-QString TaskController::everydayFlag() const {
+QString SchedulerController::everydayFlag() const {
     if (m_rearmDecided)
         return m_task->everydayFlag();
     return QString::fromStdString(m_loadedEverydayFlag);
 }
 
-void TaskController::create(int defaultLanguage) {
+void SchedulerController::create(int defaultLanguage) {
     if (m_store) {
         const StoredSettings stored = m_store->load();
         m_loadedEverydayFlag = stored.everydayFlag;
@@ -132,7 +132,7 @@ void TaskController::create(int defaultLanguage) {
     Q_EMIT planChanged(m_plan);
 }
 
-ArmResult TaskController::show() {
+ArmResult SchedulerController::show() {
     m_task->setRemindersEnabled(m_notifications);
     // A refused logon entry is told and the start goes on: the stored task must still be
     // armed and the settings kept.
@@ -157,12 +157,12 @@ ArmResult TaskController::show() {
     return m_loadedEverydayFlag == "1" ? ArmResult::StoredTaskUnreadable : ArmResult::Armed;
 }
 
-void TaskController::close() {
+void SchedulerController::close() {
     m_task->setRemindersEnabled(false);
     saveAt(SaveMoment::End);
 }
 
-void TaskController::editPlan(const Plan& plan) {
+void SchedulerController::editPlan(const Plan& plan) {
     if (m_task->isArmed() || plan == m_plan)
         return; // an armed task's inputs are not to be changed
     // The action and the trigger are stored at once; of the fields only the everyday time
@@ -175,7 +175,7 @@ void TaskController::editPlan(const Plan& plan) {
         save();
 }
 
-void TaskController::setSwitch(SettingsSwitch which, bool on) {
+void SchedulerController::setSwitch(SettingsSwitch which, bool on) {
     if (switchOn(which) == on)
         return;
     switch (which) {
@@ -201,7 +201,7 @@ void TaskController::setSwitch(SettingsSwitch which, bool on) {
     save();
 }
 
-void TaskController::setLanguage(int language) {
+void SchedulerController::setLanguage(int language) {
     if (language == m_language)
         return;
     m_language = language;
@@ -209,7 +209,7 @@ void TaskController::setLanguage(int language) {
     save();
 }
 
-void TaskController::applyRunAtStartup() {
+void SchedulerController::applyRunAtStartup() {
     if (!m_store)
         return;
     if (m_runAtStartup)
@@ -218,7 +218,7 @@ void TaskController::applyRunAtStartup() {
         m_store->UnregisterRunAtStartup();
 }
 
-void TaskController::registerLogonStart() {
+void SchedulerController::registerLogonStart() {
     try {
         m_store->RegisterRunAtStartup();
         m_logonFailureTold.clear();
@@ -231,11 +231,11 @@ void TaskController::registerLogonStart() {
     }
 }
 
-void TaskController::save() {
+void SchedulerController::save() {
     saveAt(SaveMoment::Choice);
 }
 
-void TaskController::saveAt(SaveMoment moment) {
+void SchedulerController::saveAt(SaveMoment moment) {
     if (!m_store)
         return;
     if (m_loading) {
@@ -277,11 +277,12 @@ void TaskController::saveAt(SaveMoment moment) {
     }
 }
 
-ArmResult TaskController::start() {
+ArmResult SchedulerController::start() {
     return armPlan(m_plan);
 }
 
-ArmResult TaskController::armRequest(PowerAction action, TriggerMode mode, const QString& value) {
+ArmResult SchedulerController::armRequest(PowerAction action, TriggerMode mode,
+                                          const QString& value) {
     if (m_task->isArmed())
         return ArmResult::AlreadyArmed;
     const PlanRequest request = planFromRequest(m_plan, action, mode, value);
@@ -296,7 +297,7 @@ ArmResult TaskController::armRequest(PowerAction action, TriggerMode mode, const
     return armPlan(request.plan);
 }
 
-ArmResult TaskController::armPlan(const Plan& plan) {
+ArmResult SchedulerController::armPlan(const Plan& plan) {
     if (m_task->isArmed())
         return ArmResult::AlreadyArmed;
     // The plan is the task's from the moment it is armed, so the save that follows arming
@@ -311,29 +312,29 @@ ArmResult TaskController::armPlan(const Plan& plan) {
     return result;
 }
 
-void TaskController::stop() {
+void SchedulerController::stop() {
     m_task->stop();
 }
 
-bool TaskController::postpone() {
+bool SchedulerController::postpone() {
     return m_task->postpone();
 }
 
-quint64 TaskController::armedTaskId() const {
+quint64 SchedulerController::armedTaskId() const {
     return m_task->isArmed() ? m_taskId : 0;
 }
 
-void TaskController::postponeTask(quint64 id) {
+void SchedulerController::postponeTask(quint64 id) {
     if (id != 0 && id == armedTaskId())
         postpone();
 }
 
-void TaskController::cancelTask(quint64 id) {
+void SchedulerController::cancelTask(quint64 id) {
     if (id != 0 && id == armedTaskId())
         stop();
 }
 
-void TaskController::taskArmedChanged(bool armed) {
+void SchedulerController::taskArmedChanged(bool armed) {
     if (armed) {
         ++m_taskId;
         m_logonStartDeclined = false; // a new everyday task needs the start at logon
@@ -342,7 +343,7 @@ void TaskController::taskArmedChanged(bool armed) {
     publishStatus();
 }
 
-void TaskController::taskPostponed(const QDateTime& dueTime) {
+void SchedulerController::taskPostponed(const QDateTime& dueTime) {
     // A specified moment follows the new end, which it names. A duration stays the one the
     // user set, for the next task: the ring and the tray tip show the new end.
     if (m_plan.mode == TriggerMode::SpecifiedTime) {
