@@ -9,7 +9,6 @@
 #include "i18n/program_titles.h"
 #include "i18n/qz_lang.h"
 #include "reminders/notifier.h"
-#include "schedule/clock.h"
 #include "schedule/countdown_math.h"
 #include "tray/qz_tray_icon.h"
 #include "update/update_task.h"
@@ -36,18 +35,16 @@
 
 namespace {
 
-// Design sizes at 96 dpi.
-constexpr int kClientWidth = 547;
-constexpr int kClientHeight = 338;
-constexpr int kFrame = 2;
-constexpr int kTopHeight = 34;
-constexpr int kBottomHeight = 36;
-constexpr int kTitleButtonWidth = 50;
-constexpr int kTitleButtonHeight = 33;
-constexpr int kDescriptionHeight = 37;
-constexpr int kPanelOpenedWidth = 200;
-constexpr int kSettingsGroupHeight = 150;
-constexpr int kRingSide = 108; // the update ring
+// The window's geometry, in design pixels, is all in its rows.
+using namespace qz::window_rows;
+
+// Places widgets at design pixels scaled as the window is.
+auto placer(const QWidget* window) {
+    return [window](QWidget* widget, const Place& p) {
+        widget->setGeometry(qz::scaled(p.x, window), qz::scaled(p.y, window),
+                            qz::scaled(p.width, window), qz::scaled(p.height, window));
+    };
+}
 
 template <typename T> T* named(QWidget* parent, const char* name) {
     auto* w = new T(parent);
@@ -57,18 +54,15 @@ template <typename T> T* named(QWidget* parent, const char* name) {
 
 } // namespace
 
-TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_deps(std::move(deps)) {
+TAnaform::TAnaform(qz::SchedulerController& controller, qz::AnaformDeps deps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_deps(std::move(deps)),
+      m_controller(&controller) {
     setObjectName(QStringLiteral("Anaform"));
-    if (!m_deps.clock)
-        m_deps.clock = std::make_unique<qz::SystemClock>();
     if (!m_deps.prompts)
         m_deps.prompts = std::make_unique<qz::MessageBoxPrompts>();
     auto held = std::make_unique<qz::HeldPrompts>(std::move(m_deps.prompts));
     m_heldPrompts = held.get();
     m_deps.prompts = std::move(held);
-    m_controller = new qz::TaskController(*m_deps.clock, m_deps.power.get(), m_deps.idle.get(),
-                                          std::move(m_deps.settings), this);
     createComponents();
     connectHandlers();
     connectController();
@@ -81,9 +75,6 @@ TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
 
 TAnaform::~TAnaform() {
     FormDestroy();
-    // Before the members go: the controller and its task use the clock, the power backend
-    // and idle time that m_deps holds, and may still speak to this window.
-    delete m_controller;
 }
 
 int TAnaform::px(int designPixels) const {
@@ -97,12 +88,24 @@ QFont TAnaform::tahoma(int pixelHeight, bool bold) const {
     return f;
 }
 
-QFont TAnaform::ringPercentFont() const {
+TqzCircledProgressBar* TAnaform::createRing(QWidget* parent, const char* name,
+                                            const QString& caption, int value, int fontPixels) {
+    auto* ring = named<TqzCircledProgressBar>(parent, name);
+    ring->setCaption(caption);
+    ring->setMinValue(0);
+    ring->setMaxValue(100);
+    ring->setValue(value);
+    ring->setProgressColor(qz::kBrandBlue);
+    ring->setShowCaption(true);
+    ring->setFrameSize(8);
+    ring->setFont(tahoma(fontPixels, true));
     // The ring scales its percentage font itself, so this one keeps the 96-dpi height.
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(16);
-    f.setBold(true);
-    return f;
+    QFont percent(QStringLiteral("Tahoma"));
+    percent.setPixelSize(16);
+    percent.setBold(true);
+    ring->setProgressFont(percent);
+    ring->setProgressFontColor(qz::kAccentOrange);
+    return ring;
 }
 
 void TAnaform::createComponents() {
@@ -200,22 +203,21 @@ void TAnaform::createScheduleArea() {
     panelCenter->setFrameColor(qz::kBrandBlue);
     panelCenter->setFrameWidth(kFrame);
 
-    namespace rows = qz::window_rows;
-    for (std::size_t i = 0; i < rows::kActionButtons.size(); ++i) {
-        const rows::ActionButtonRow& row = rows::kActionButtons[i];
+    for (std::size_t i = 0; i < kActionButtons.size(); ++i) {
+        const ActionButtonRow& row = kActionButtons[i];
         const std::string name(qz::namesOf(row.action).button);
         auto* b = named<TqzButton>(panelCenter, name.c_str());
         b->setGroupIndex(1);
-        b->setSegment(i == 0                                 ? TqzButton::First
-                      : i + 1 == rows::kActionButtons.size() ? TqzButton::Last
-                                                             : TqzButton::Middle);
+        b->setSegment(i == 0                           ? TqzButton::First
+                      : i + 1 == kActionButtons.size() ? TqzButton::Last
+                                                       : TqzButton::Middle);
         b->setCaption(QString::fromUtf8(row.caption));
         b->setFont(tahoma(11, true));
         m_actionButtons[static_cast<std::size_t>(row.action)] = b;
     }
     actionButton(qz::PowerAction::Shutdown)->setDown(true);
 
-    for (const rows::TriggerRadioRow& row : rows::kTriggerRadios) {
+    for (const TriggerRadioRow& row : kTriggerRadios) {
         const std::string name(qz::triggerOf(row.mode).radio);
         auto* radio = named<TqzRadioButton>(panelCenter, name.c_str());
         radio->setCaption(QString::fromUtf8(row.caption));
@@ -226,26 +228,20 @@ void TAnaform::createScheduleArea() {
 
     dateEditBelirtilenSure = named<TqzDateEdit>(panelCenter, "dateEditBelirtilenSure");
     const qz::ScheduleFields layout;
-    for (std::size_t i = 0; i < rows::kTimeFields.size(); ++i) {
-        m_timeFields[i] = named<TqzTimeEdit>(panelCenter, rows::kTimeFields[i].name);
-        m_timeFields[i]->setTimeValue(layout.*rows::kTimeFields[i].value);
+    for (std::size_t i = 0; i < kTimeFields.size(); ++i) {
+        m_timeFields[i] = named<TqzTimeEdit>(panelCenter, kTimeFields[i].name);
+        m_timeFields[i]->setTimeValue(layout.*kTimeFields[i].value);
     }
 
-    progress = named<TqzCircledProgressBar>(panelCenter, "progress");
-    progress->setCaption(qz::remainingTimeTitle(qz::kEnglish));
-    progress->setMinValue(0);
-    progress->setMaxValue(100);
-    progress->setValue(100);
-    progress->setProgressColor(qz::kBrandBlue);
-    progress->setShowCaption(true);
-    progress->setFrameSize(8);
+    progress = createRing(panelCenter, "progress", qz::remainingTimeTitle(qz::kEnglish), 100, 11);
     progress->setFrameColor(qz::kAccentOrange);
     progress->setFrameAlpha(255);
-    progress->setFont(tahoma(11, true));
     progress->setFontColor(qz::kBrandBlue);
-    progress->setProgressFont(ringPercentFont());
-    progress->setProgressFontColor(qz::kAccentOrange);
 
+    createDescriptionPanel();
+}
+
+void TAnaform::createDescriptionPanel() {
     qzPanel1 = named<TqzPanel>(panelCenter, "qzPanel1");
     btnStartStop = named<TqzGlyphButton>(qzPanel1, "btnStartStop");
     btnStartStop->setFont(tahoma(11, true));
@@ -290,7 +286,16 @@ void TAnaform::createSettingsPanel() {
     qzListGroupPanel1->setColor(palette().color(QPalette::Base));
     qzListGroupPanel1->setAutoHeight(true);
     qzListGroupPanel1->setFont(tahoma(11, false));
+    createSettingsRows();
 
+    qzProgressbar1 =
+        createRing(content, "qzProgressbar1", QStringLiteral("Application updating"), 50, 8);
+    qzProgressbar1->setShowProgressText(true);
+    qzProgressbar1->hide();
+    qzSplitView1->setLoading(false);
+}
+
+void TAnaform::createSettingsRows() {
     auto rowLabel = [&](const char* name, const char* caption) {
         auto* l = named<TqzLabel>(qzListGroupPanel1, name);
         l->setFont(tahoma(11, true));
@@ -328,88 +333,68 @@ void TAnaform::createSettingsPanel() {
     qzListGroupPanel1->placeRow(1, qzLabel5, swUstte);
     qzListGroupPanel1->placeRow(2, qzLabel6, swBildirim);
     qzListGroupPanel1->placeRow(3, qzLabel7, swBaslangic);
-
-    qzProgressbar1 = named<TqzCircledProgressBar>(content, "qzProgressbar1");
-    qzProgressbar1->setCaption(QStringLiteral("Application updating"));
-    qzProgressbar1->setMinValue(0);
-    qzProgressbar1->setMaxValue(100);
-    qzProgressbar1->setValue(50);
-    qzProgressbar1->setShowCaption(true);
-    qzProgressbar1->setShowProgressText(true);
-    qzProgressbar1->setProgressColor(qz::kBrandBlue);
-    qzProgressbar1->setFrameSize(8);
-    qzProgressbar1->setFont(tahoma(8, true));
-    qzProgressbar1->setProgressFont(ringPercentFont());
-    qzProgressbar1->setProgressFontColor(qz::kAccentOrange);
-    qzProgressbar1->hide();
-    qzSplitView1->setLoading(false);
 }
 
 void TAnaform::placeComponents() {
-    const int w = kClientWidth;
-    const int h = kClientHeight;
-    auto at = [this](QWidget* widget, int x, int y, int width, int height) {
-        widget->setGeometry(px(x), px(y), px(width), px(height));
-    };
-    at(panelClient, 0, 0, w, h);
-    const int inner = w - 2 * kFrame; // 543
-    at(panelTop, kFrame, kFrame, inner, kTopHeight);
-    at(panelBottom, kFrame, h - kFrame - kBottomHeight, inner, kBottomHeight);
-    const int anaHeight = h - 2 * kFrame - kTopHeight - kBottomHeight; // 264
-    at(panelAna, kFrame, kFrame + kTopHeight, inner, anaHeight);
+    placeChrome();
+    placeScheduleArea();
+    placeSettingsPanel();
+}
+
+void TAnaform::placeChrome() {
+    const auto at = placer(this);
+    at(panelClient, {0, 0, kClientWidth, kClientHeight});
+    at(panelTop, {kFrame, kFrame, kInnerWidth, kTopHeight});
+    at(panelBottom, {kFrame, kClientHeight - kFrame - kBottomHeight, kInnerWidth, kBottomHeight});
+    at(panelAna, {kFrame, kFrame + kTopHeight, kInnerWidth, kAnaHeight});
 
     // Title bar: logo and title from the left, buttons from the right edge inwards.
-    at(qzImage1, 3, 3, 38, 28);
-    int right = inner;
+    at(qzImage1, kLogo);
+    int right = kInnerWidth;
     for (TqzGlyphButton* b : {CloseButton, MinButton, qzGlyphButton1, btnUpdate}) {
         right -= kTitleButtonWidth;
-        at(b, right, 0, kTitleButtonWidth, kTitleButtonHeight);
+        at(b, {right, 0, kTitleButtonWidth, kTitleButtonHeight});
     }
-    at(lblCaption, 3 + 38 + 3, 0, right - (3 + 38 + 3), kTopHeight);
+    const int captionLeft = kLogo.x + kLogo.width + kLogo.x;
+    at(lblCaption, {captionLeft, 0, right - captionLeft, kTopHeight});
     lblUrl->move(px(10), 0);
     lblUrl->resize(lblUrl->sizeHint().width(), px(kBottomHeight));
-    at(lblNotice, 10, 0, inner - 20, kBottomHeight);
+    at(lblNotice, {10, 0, kInnerWidth - 20, kBottomHeight});
+}
 
-    at(panelCenter, kFrame, kFrame, inner - 2 * kFrame, anaHeight - 2 * kFrame); // 539 x 260
-    struct Place {
-        QWidget* widget;
-        int x, y, width, height;
-    };
-    namespace rows = qz::window_rows;
-    for (const rows::ActionButtonRow& row : rows::kActionButtons)
-        at(actionButton(row.action), row.x, rows::kActionButtonTop, row.width,
-           rows::kActionButtonHeight);
-    for (const rows::TriggerRadioRow& row : rows::kTriggerRadios)
-        at(radioOf(row.mode), rows::kTriggerRadioLeft, row.y, rows::kTriggerRadioWidth,
-           rows::kTriggerRadioHeight);
-    for (std::size_t i = 0; i < rows::kTimeFields.size(); ++i) {
-        const rows::TimeFieldRow& row = rows::kTimeFields[i];
-        at(m_timeFields[i], row.x, row.y, row.width, rows::kFieldHeight);
+void TAnaform::placeScheduleArea() {
+    const auto at = placer(this);
+    at(panelCenter, {kFrame, kFrame, kCenterWidth, kCenterHeight});
+    for (const ActionButtonRow& row : kActionButtons)
+        at(actionButton(row.action), {row.x, kActionButtonTop, row.width, kActionButtonHeight});
+    for (const TriggerRadioRow& row : kTriggerRadios)
+        at(radioOf(row.mode), {kTriggerRadioLeft, row.y, kTriggerRadioWidth, kTriggerRadioHeight});
+    for (std::size_t i = 0; i < kTimeFields.size(); ++i) {
+        const TimeFieldRow& row = kTimeFields[i];
+        at(m_timeFields[i], {row.x, row.y, row.width, kFieldHeight});
     }
-    const rows::TimeFieldRow& fromNow = rows::kTimeFields[0];
-    at(dateEditBelirtilenSure, fromNow.x, rows::kDateFieldY, fromNow.width, rows::kFieldHeight);
-    const Place places[] = {
-        {progress, 391, 71, 133, 133},
-    };
-    for (const Place& p : places)
-        at(p.widget, p.x, p.y, p.width, p.height);
-    const int centerWidth = inner - 2 * kFrame;
-    const int centerHeight = anaHeight - 2 * kFrame;
-    at(qzPanel1, kFrame, centerHeight - kFrame - kDescriptionHeight, centerWidth - 2 * kFrame,
-       kDescriptionHeight);
-    at(btnStartStop, 405, 3, 125, 33);
+    const TimeFieldRow& fromNow = kTimeFields[0];
+    at(dateEditBelirtilenSure, {fromNow.x, kDateFieldY, fromNow.width, kFieldHeight});
+    at(progress, kRing);
+    at(qzPanel1, {kFrame, kCenterHeight - kFrame - kDescriptionHeight, kCenterWidth - 2 * kFrame,
+                  kDescriptionHeight});
+    at(btnStartStop, kStartButton);
     layoutDescription();
+}
 
+void TAnaform::placeSettingsPanel() {
+    const auto at = placer(this);
     // The settings panel keeps itself at panelAna's right edge; its content is laid out
     // for the open width.
-    at(qzScrollBox1, 1, 0, kPanelOpenedWidth - 1, anaHeight);
-    at(qzListGroupPanel1, 0, 0, kPanelOpenedWidth - 1, kSettingsGroupHeight);
+    at(qzScrollBox1, {1, 0, kPanelOpenedWidth - 1, kAnaHeight});
+    at(qzListGroupPanel1, {0, 0, kPanelOpenedWidth - 1, kSettingsGroupHeight});
     // The update ring under the group at the right, in the middle of the room left below
     // it: the box is exactly as high as the panel, and a ring reaching past its bottom
     // would be cut there. Were the room ever smaller, the box would scroll instead.
-    const int ringTop = kSettingsGroupHeight + (anaHeight - kSettingsGroupHeight - kRingSide) / 2;
-    at(qzProgressbar1, kPanelOpenedWidth - 1 - kRingSide, ringTop, kRingSide, kRingSide);
-    qzScrollBox1->content()->setMinimumHeight(px(ringTop + kRingSide));
+    const int side = kUpdateRingSide;
+    const int ringTop = kSettingsGroupHeight + (kAnaHeight - kSettingsGroupHeight - side) / 2;
+    at(qzProgressbar1, {kPanelOpenedWidth - 1 - side, ringTop, side, side});
+    qzScrollBox1->content()->setMinimumHeight(px(ringTop + side));
     qzSplitView1->raise();
 }
 

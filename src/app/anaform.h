@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/anaform_deps.h"
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
 #include "i18n/message_id.h"
-#include "schedule/countdown.h"
 #include "schedule/plan.h"
 #include "schedule/power_action.h"
-#include "schedule/scheduled_task.h"
 #include "schedule/trigger_mode.h"
 #include "update/update_window.h"
 
@@ -44,7 +42,7 @@ class Notifier;
 struct NotifierAction;
 } // namespace qz
 
-// The one window of the program, a view of its TaskController: it sends the controller the
+// The one window of the program, a view of its SchedulerController: it sends the controller the
 // plan as the user edits it and the user's commands, and shows what the controller says.
 // Creating it runs FormCreate (settings applied, defaults set); the first show runs FormShow
 // once, before the window becomes visible (or goes to the tray); destroying it runs
@@ -57,7 +55,9 @@ class TAnaform : public QWidget, public qz::UpdateWindow {
     Q_PROPERTY(QFont Font READ font WRITE setFont)
 
 public:
-    explicit TAnaform(qz::AnaformDeps deps, QWidget* parent = nullptr);
+    // The controller outlives the window. Of deps the window uses the prompts and the ones
+    // after them; the services before them are the controller's.
+    TAnaform(qz::SchedulerController& controller, qz::AnaformDeps deps, QWidget* parent = nullptr);
     ~TAnaform() override;
 
     void setVisible(bool visible) override;
@@ -66,8 +66,7 @@ public:
     void startInTray();
 
     // State the tests and the other subsystems read.
-    qz::ScheduledTask& task() const { return m_controller->task(); }
-    qz::TaskController& controller() const { return *m_controller; }
+    qz::SchedulerController& controller() const { return *m_controller; }
     qz::PowerAction selectedAction() const;
     qz::TriggerMode selectedMode() const;
     int activeLanguage() const;
@@ -86,10 +85,6 @@ public Q_SLOTS:
     void CloseButtonClick();
     // Shows the window in front, from the tray or the taskbar too (a second start).
     void bringToFront();
-    // Arms a task asked for from outside the window (the command line). The controls show it
-    // once it is armed; a refused request leaves them as they were. The reason when
-    // refused, else empty.
-    QString armFromCommand(qz::PowerAction action, qz::TriggerMode mode, const QString& value);
     // What the user should know of the armed task, shown in the bottom bar: empty mostly.
     QString armedNotice() const;
     // The Stop button's stop, for the tray menu and other copies of the program.
@@ -116,6 +111,8 @@ public Q_SLOTS:
 public:
     // The message string of that row in the active language.
     QString message(qz::MessageId id) const;
+    // Why arming was refused, in the active language; empty when it was armed.
+    QString refusalText(qz::ArmResult result, qz::PowerAction action) const;
 
     // qz::UpdateWindow (anaform_update.cpp)
     QString messageString(const QString& id) const override;
@@ -137,12 +134,18 @@ private:
     void createComponents();
     void createChrome();
     void createScheduleArea();
+    void createDescriptionPanel();
     void createSettingsPanel();
+    void createSettingsRows();
     void placeComponents();
+    void placeChrome();
+    void placeScheduleArea();
+    void placeSettingsPanel();
+    TqzCircledProgressBar* createRing(QWidget* parent, const char* name, const QString& caption,
+                                      int value, int fontPixels);
     void layoutDescription();
     int px(int designPixels) const;
     QFont tahoma(int pixelHeight, bool bold) const;
-    QFont ringPercentFont() const;
     // Tab order, keys and screen-reader names, in anaform_access.cpp.
     void setUpKeyboardAndReaders();
 
@@ -178,6 +181,7 @@ private:
     QList<QWidget*> fieldsOf(qz::TriggerMode mode) const;
     // The time field that shows this value of the plan.
     TqzTimeEdit* timeField(QTime qz::ScheduleFields::*value) const;
+    void showStatus(const qz::TaskStatus& status);
     void taskArmedChanged(bool armed);
     void taskProgressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs);
     void showPendingProgress();
@@ -194,7 +198,6 @@ private:
     // The message naming the action, with the system's reason told in the user's words on a
     // line of its own.
     QString actionMessage(qz::MessageId id, qz::PowerAction action, const QString& reason) const;
-    QString refusalText(qz::ArmResult result, qz::PowerAction action) const;
     void showRefusal(const QString& text);
     // Asks the system which actions it can do and shows the others as unavailable.
     void markUnavailableActions();
@@ -218,8 +221,9 @@ private:
     qz::HeldPrompts* m_heldPrompts = nullptr; // m_deps.prompts, holding errors until shown
     std::unique_ptr<qz::Notifier> m_notifier;
     std::unique_ptr<qz::UpdateTask> m_updater;
-    qz::TaskController* m_controller = nullptr;
+    qz::SchedulerController* m_controller;
     bool m_shown = false;
+    bool m_armedShown = false; // the status the Start button and the inputs show
     // The countdown's last step, until the ring shows it: a window in the tray is not drawn,
     // so its ring catches up when it comes back rather than every second.
     struct RingProgress {

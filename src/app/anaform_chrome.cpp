@@ -3,7 +3,6 @@
 
 #include "build_config.h"
 #include "i18n/qz_lang.h"
-#include "schedule/scheduled_task.h"
 #include "tray/qz_tray_icon.h"
 #include "widgets/qz_button.h"
 #include "widgets/qz_circled_progress_bar.h"

@@ -96,22 +96,21 @@ void TAnaform::FormDestroy() {
 // --- What the controller says
 
 void TAnaform::connectController() {
-    qz::TaskController* c = m_controller;
-    connect(c, &qz::TaskController::planChanged, this, &TAnaform::showPlan);
-    connect(c, &qz::TaskController::switchChanged, this, &TAnaform::showSwitch);
-    connect(c, &qz::TaskController::languageChanged, this, &TAnaform::showLanguage);
-    connect(c, &qz::TaskController::logonEntryFailed, this, &TAnaform::reportError);
-    connect(c, &qz::TaskController::logonEntryNotRemoved, this,
+    qz::SchedulerController* c = m_controller;
+    connect(c, &qz::SchedulerController::planChanged, this, &TAnaform::showPlan);
+    connect(c, &qz::SchedulerController::switchChanged, this, &TAnaform::showSwitch);
+    connect(c, &qz::SchedulerController::languageChanged, this, &TAnaform::showLanguage);
+    connect(c, &qz::SchedulerController::logonEntryFailed, this, &TAnaform::reportError);
+    connect(c, &qz::SchedulerController::logonEntryNotRemoved, this,
             [this] { reportError(message(qz::MessageId::LogonEntryNotRemoved)); });
-    connect(c, &qz::TaskController::saveFailed, this, &TAnaform::reportSaveFailure);
-    const qz::ScheduledTask* t = &c->task();
-    connect(t, &qz::ScheduledTask::armedChanged, this, &TAnaform::taskArmedChanged);
-    connect(t, &qz::ScheduledTask::progressChanged, this, &TAnaform::taskProgressChanged);
-    connect(t, &qz::ScheduledTask::reminderDue, this, &TAnaform::showReminder);
-    connect(t, &qz::ScheduledTask::failed, this, &TAnaform::taskFailed);
-    connect(t, &qz::ScheduledTask::missed, this, &TAnaform::taskMissed);
+    connect(c, &qz::SchedulerController::saveFailed, this, &TAnaform::reportSaveFailure);
+    connect(c, &qz::SchedulerController::statusChanged, this, &TAnaform::showStatus);
+    connect(c, &qz::SchedulerController::progressChanged, this, &TAnaform::taskProgressChanged);
+    connect(c, &qz::SchedulerController::reminderDue, this, &TAnaform::showReminder);
+    connect(c, &qz::SchedulerController::actionFailed, this, &TAnaform::taskFailed);
+    connect(c, &qz::SchedulerController::actionMissed, this, &TAnaform::taskMissed);
     // The ring shows the moved end; the settings panel would cover it.
-    connect(t, &qz::ScheduledTask::postponed, this, &TAnaform::closeSettingsPanel);
+    connect(c, &qz::SchedulerController::postponed, this, &TAnaform::closeSettingsPanel);
 }
 
 TqzSwitch* TAnaform::settingsSwitch(qz::SettingsSwitch which) const {

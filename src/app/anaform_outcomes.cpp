@@ -48,8 +48,7 @@ QString TAnaform::refusalText(qz::ArmResult result, qz::PowerAction action) cons
     case qz::ArmResult::IdleNotMeasurable:
         return message(qz::MessageId::IdleNotMeasurable);
     case qz::ArmResult::ActionUnavailable:
-        return actionMessage(qz::MessageId::ActionUnavailable, action,
-                             QString::fromStdString(m_controller->task().refusal()));
+        return actionMessage(qz::MessageId::ActionUnavailable, action, m_controller->refusal());
     case qz::ArmResult::ImpossibleDate:
         return message(qz::MessageId::ImpossibleDate);
     case qz::ArmResult::Unreadable:
@@ -65,12 +64,12 @@ QString TAnaform::refusalText(qz::ArmResult result, qz::PowerAction action) cons
 void TAnaform::markUnavailableActions() {
     m_unavailable.clear();
     for (qz::PowerAction action : qz::kAllPowerActions) {
-        const qz::PowerAvailability answer = m_controller->task().availability(action);
+        const qz::PowerAvailability answer = m_controller->availability(action);
         // Shown as unavailable, its tip saying why; Start refuses it all the same.
         if (!answer.possible)
             m_unavailable.insert(action, QString::fromStdString(answer.reason));
     }
-    setActionButtonsEnabled(!m_controller->task().isArmed());
+    setActionButtonsEnabled(!m_controller->status().armed);
     refreshUnavailableTips();
 }
 
@@ -86,10 +85,10 @@ void TAnaform::refreshUnavailableTips() {
 
 QString TAnaform::armedNotice() const {
     // The armed task may wait for a password nobody is there to give.
-    const qz::ScheduledTask& task = m_controller->task();
-    if (!task.isArmed() || !task.asksAuthorisation())
+    const qz::TaskStatus task = m_controller->status();
+    if (!task.armed || !task.asksPassword)
         return {};
-    return message(qz::MessageId::AuthorisationAsked).arg(actionInMessage(task.action()));
+    return message(qz::MessageId::AuthorisationAsked).arg(actionInMessage(task.action));
 }
 
 void TAnaform::showRefusal(const QString& text) {

@@ -9,8 +9,36 @@
 // The window's rows of the six action buttons and the four trigger radios: the window
 // creates, places, names for screen readers and orders its buttons and radios by looping
 // over these. Captions are the stored layout's (English); the translation table has both.
-// Positions are design pixels at 96 dpi inside panelCenter.
+// Positions are design pixels at 96 dpi inside panelCenter unless said otherwise.
 namespace qz::window_rows {
+
+// The window's frame, bars and panels.
+inline constexpr int kClientWidth = 547;
+inline constexpr int kClientHeight = 338;
+inline constexpr int kFrame = 2;
+inline constexpr int kTopHeight = 34;
+inline constexpr int kBottomHeight = 36;
+inline constexpr int kTitleButtonWidth = 50;
+inline constexpr int kTitleButtonHeight = 33;
+inline constexpr int kDescriptionHeight = 37;
+inline constexpr int kPanelOpenedWidth = 200;
+inline constexpr int kSettingsGroupHeight = 150;
+inline constexpr int kUpdateRingSide = 108;
+inline constexpr int kInnerWidth = kClientWidth - 2 * kFrame;                              // 543
+inline constexpr int kAnaHeight = kClientHeight - 2 * kFrame - kTopHeight - kBottomHeight; // 264
+inline constexpr int kCenterWidth = kInnerWidth - 2 * kFrame;                              // 539
+inline constexpr int kCenterHeight = kAnaHeight - 2 * kFrame;                              // 260
+
+struct Place {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+inline constexpr Place kLogo{3, 3, 38, 28};           // in panelTop, at its left
+inline constexpr Place kRing{391, 71, 133, 133};      // the countdown's ring
+inline constexpr Place kStartButton{405, 3, 125, 33}; // in the description panel qzPanel1
 
 inline constexpr int kActionButtonTop = 8;
 inline constexpr int kActionButtonHeight = 42;

@@ -8,7 +8,6 @@
 #include "reminders/reminder_decision.h"
 #include "schedule/countdown_math.h"
 #include "schedule/description.h"
-#include "schedule/scheduled_task.h"
 #include "widgets/qz_button.h"
 #include "widgets/qz_circled_progress_bar.h"
 #include "widgets/qz_date_edit.h"
@@ -101,7 +100,7 @@ void TAnaform::applyTriggerMode() {
 
 void TAnaform::showTriggerFields() {
     const qz::TriggerMode mode = selectedMode();
-    const bool editable = !m_controller->task().isArmed();
+    const bool editable = !m_controller->status().armed;
     for (qz::TriggerMode each : qz::kAllTriggerModes) {
         for (QWidget* field : fieldsOf(each))
             field->setEnabled(editable && each == mode);
@@ -191,10 +190,19 @@ void TAnaform::UpdateDescription() {
 
 void TAnaform::btnStartStopClick() {
     closeSettingsPanel();
-    if (m_controller->task().isArmed())
+    if (m_controller->status().armed)
         m_controller->stop();
     else
         showRefusal(refusalText(m_controller->start(), selectedAction()));
+}
+
+void TAnaform::showStatus(const qz::TaskStatus& status) {
+    if (status.armed != m_armedShown) {
+        m_armedShown = status.armed;
+        taskArmedChanged(status.armed);
+    } else {
+        refreshTrayTip(); // the due time moved
+    }
 }
 
 void TAnaform::taskArmedChanged(bool armed) {
@@ -235,8 +243,6 @@ void TAnaform::setActionButtonsEnabled(bool enabled) {
 }
 
 void TAnaform::taskProgressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs) {
-    if (value == 0) // armed, armed again for the next day, or restarted: the due time moved
-        refreshTrayTip();
     m_pendingProgress = RingProgress{maximum, value, remainingSpanMSecs};
     if (!m_shown || isVisible())
         showPendingProgress();
@@ -252,11 +258,11 @@ void TAnaform::showPendingProgress() {
 }
 
 void TAnaform::timerGorevTimer() {
-    m_controller->task().timerGorevTimer();
+    m_controller->timerGorevTimer();
 }
 
 void TAnaform::timerBildirimTimer() {
-    m_controller->task().timerBildirimTimer();
+    m_controller->timerBildirimTimer();
 }
 
 void TAnaform::showReminder(qint64 remainingSpanMSecs) {
@@ -271,9 +277,9 @@ void TAnaform::showReminder(qint64 remainingSpanMSecs) {
 
 void TAnaform::refreshArmedTexts() {
     // The table writes the idle captions; an armed task keeps its own.
-    qz::ScheduledTask& task = m_controller->task();
-    if (!task.isArmed())
+    if (!m_controller->status().armed)
         return;
     btnStartStop->setCaption(qz::startButtonCaption(true, activeLanguage()));
-    progress->setCaption(qz::remainingTimeText(task.refreshRemainingSpan(), activeLanguage()));
+    progress->setCaption(
+        qz::remainingTimeText(m_controller->refreshRemainingSpan(), activeLanguage()));
 }

@@ -4,21 +4,10 @@
 
 #include "i18n/program_titles.h"
 #include "reminders/notifier.h"
+#include "reminders/reminder_choice.h"
 #include "tray/qz_tray_icon.h"
 
 #include <QMenu>
-
-namespace {
-
-// A reminder's choices name the task that raised it: "postpone 3", "cancel 3".
-const QString kPostpone = QStringLiteral("postpone");
-const QString kCancel = QStringLiteral("cancel");
-
-QString choiceKey(const QString& choice, quint64 taskId) {
-    return choice + QLatin1Char(' ') + QString::number(taskId);
-}
-
-} // namespace
 
 void TAnaform::createTrayMenu() {
     m_trayMenu = new QMenu(this);
@@ -30,7 +19,7 @@ void TAnaform::createTrayMenu() {
             bringToFront();
     });
     m_postponeAction =
-        m_trayMenu->addAction(QString(), m_controller, &qz::TaskController::postpone);
+        m_trayMenu->addAction(QString(), m_controller, &qz::SchedulerController::postpone);
     m_cancelAction = m_trayMenu->addAction(QString(), this, &TAnaform::cancelTask);
     m_trayMenu->addSeparator();
     m_quitAction = m_trayMenu->addAction(QString(), this, &TAnaform::CloseButtonClick);
@@ -38,12 +27,17 @@ void TAnaform::createTrayMenu() {
     qzTrayIcon1->setMenu(m_trayMenu);
     if (m_notifier)
         m_notifier->setActionHandler([this](const QString& key) {
-            const QString choice = key.section(QLatin1Char(' '), 0, 0);
-            const quint64 taskId = key.section(QLatin1Char(' '), 1).toULongLong();
-            if (choice == kPostpone)
-                m_controller->postponeTask(taskId);
-            else if (choice == kCancel)
-                m_controller->cancelTask(taskId);
+            const std::optional<qz::ReminderChoiceKey> read = qz::readReminderChoice(key);
+            if (!read)
+                return;
+            switch (read->choice) {
+            case qz::ReminderChoice::Postpone:
+                m_controller->postponeTask(read->taskId);
+                break;
+            case qz::ReminderChoice::Cancel:
+                m_controller->cancelTask(read->taskId);
+                break;
+            }
         });
     refreshTrayMenu();
 }
@@ -54,30 +48,33 @@ void TAnaform::refreshTrayMenu() {
     m_postponeAction->setText(message(qz::MessageId::Postpone));
     m_cancelAction->setText(message(qz::MessageId::CancelTask));
     m_quitAction->setText(message(qz::MessageId::Quit));
-    m_postponeAction->setVisible(task().canPostpone());
-    m_cancelAction->setVisible(task().isArmed());
+    const qz::TaskStatus task = m_controller->status();
+    m_postponeAction->setVisible(task.canPostpone);
+    m_cancelAction->setVisible(task.armed);
 }
 
 void TAnaform::refreshTrayTip() {
     QString tip = QString::fromUtf8(qz::kTrayTitle);
-    if (task().isArmed())
+    const qz::TaskStatus task = m_controller->status();
+    if (task.armed && task.due)
         tip += QLatin1Char('\n') +
                message(qz::MessageId::DueAt)
-                   .arg(actionCaption(task().action()),
-                        task().countdown().endTime().toString(QStringLiteral("HH:mm")));
+                   .arg(actionCaption(task.action), task.due->toString(QStringLiteral("HH:mm")));
     qzTrayIcon1->setHint(tip);
 }
 
 QList<qz::NotifierAction> TAnaform::reminderActions() const {
     QList<qz::NotifierAction> actions;
     const quint64 taskId = m_controller->armedTaskId();
-    if (task().canPostpone())
-        actions.append({choiceKey(kPostpone, taskId), message(qz::MessageId::Postpone)});
-    actions.append({choiceKey(kCancel, taskId), message(qz::MessageId::CancelTask)});
+    if (m_controller->status().canPostpone)
+        actions.append({qz::reminderChoiceKey(qz::ReminderChoice::Postpone, taskId),
+                        message(qz::MessageId::Postpone)});
+    actions.append({qz::reminderChoiceKey(qz::ReminderChoice::Cancel, taskId),
+                    message(qz::MessageId::CancelTask)});
     return actions;
 }
 
 void TAnaform::cancelTask() {
-    if (task().isArmed())
+    if (m_controller->status().armed)
         btnStartStopClick(); // exactly as the Stop button
 }

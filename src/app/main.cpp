@@ -1,5 +1,7 @@
 #include "app/anaform.h"
 #include "app/app_fonts.h"
+#include "app/composition.h"
+#include "app/controller/scheduler_controller.h"
 #include "app/process/command_line.h"
 #include "app/process/guarded_application.h"
 #include "app/process/hand_over.h"
@@ -47,13 +49,15 @@ int main(int argc, char* argv[]) {
     qz::registerTahomaFaces();
     // Lets Wayland desktops match the window with the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("qzscheduler"));
-    TAnaform Anaform(qz::defaultAnaformDeps());
+    qz::Composition program(qz::defaultAnaformDeps());
+    TAnaform& Anaform = program.window();
+    qz::SchedulerController& controller = program.controller();
     app.setWindowIcon(Anaform.windowIcon()); // message boxes too
     // The end of the session ends the program as its close button does, and a session
     // manager that asks for the program's data to be saved gets it saved.
     termination.setHandler([&Anaform] { Anaform.CloseButtonClick(); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &Anaform,
-                     [&Anaform] { Anaform.controller().save(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &controller,
+                     [&controller] { controller.save(); });
     if (termination.requested())
         return 0; // the window's end saves the settings
     if (toTray)
@@ -64,7 +68,7 @@ int main(int argc, char* argv[]) {
         return 0;
     // Ready once the first show has re-armed the stored task (or decided not to): a request
     // answered while a start-up box is open would be undone by that decision.
-    qz::WindowRequests requests(Anaform);
+    qz::WindowRequests requests(controller, Anaform);
     instance.setHandler([&requests](const QByteArray& request) {
         return qz::answerRemoteRequest(requests, request);
     });

@@ -1,6 +1,7 @@
 #include "app/window_requests.h"
 
 #include "app/anaform.h"
+#include "app/controller/scheduler_controller.h"
 
 namespace qz {
 
@@ -13,17 +14,17 @@ void WindowRequests::toTray() {
 }
 
 std::optional<RequestTarget::ArmedTask> WindowRequests::armedTask() const {
-    const ScheduledTask& task = m_window.task();
-    if (!task.isArmed())
+    const TaskStatus task = m_controller.status();
+    if (!task.armed)
         return std::nullopt;
-    return ArmedTask{task.action(), task.countdown().endTime()};
+    return ArmedTask{task.action, task.due};
 }
 
 RequestTarget::CancelResult WindowRequests::cancel() {
-    const ScheduledTask& task = m_window.task();
-    if (!task.isArmed())
+    const TaskStatus task = m_controller.status();
+    if (!task.armed)
         return CancelResult::NotArmed;
-    if (task.isCarryingOut())
+    if (task.waitsFor == TaskWait::SystemAnswer)
         return CancelResult::AlreadySent;
     m_window.cancelTask();
     return CancelResult::Stopped;
@@ -31,9 +32,10 @@ RequestTarget::CancelResult WindowRequests::cancel() {
 
 RequestTarget::ArmAnswer WindowRequests::arm(PowerAction action, TriggerMode trigger,
                                              const QString& value) {
-    const QString refusal = m_window.armFromCommand(action, trigger, value);
-    if (!refusal.isEmpty())
-        return {false, refusal};
+    // The controls show the task once it is armed; a refused one leaves them as they were.
+    const ArmResult result = m_controller.armRequest(action, trigger, value);
+    if (result != ArmResult::Armed)
+        return {false, m_window.refusalText(result, action)};
     return {true, m_window.armedNotice()};
 }
 

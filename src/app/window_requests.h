@@ -6,10 +6,14 @@ class TAnaform;
 
 namespace qz {
 
-// The running copy's requests, carried out by the window as its own controls would.
+class SchedulerController;
+
+// The running copy's requests: the controller carries them out and tells the task's status;
+// the window moves as its own controls would and words the answers in its language.
 class WindowRequests final : public RequestTarget {
 public:
-    explicit WindowRequests(TAnaform& window) : m_window(window) {}
+    WindowRequests(SchedulerController& controller, TAnaform& window)
+        : m_controller(controller), m_window(window) {}
 
     void show() override;
     void toTray() override;
@@ -18,6 +22,7 @@ public:
     ArmAnswer arm(PowerAction action, TriggerMode trigger, const QString& value) override;
 
 private:
+    SchedulerController& m_controller;
     TAnaform& m_window;
 };
 

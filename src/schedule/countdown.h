@@ -106,8 +106,4 @@ private:
     qint64 m_remainingSpanMSecs = 0;
 };
 
-// Caption of the Start button: "Görevi Durdur"/"Stop Progress" while armed, else
-// "Görevi Başlat"/"Start Progress"; Turkish for language 1, English for any other.
-QString startButtonCaption(bool armed, int language);
-
 } // namespace qz

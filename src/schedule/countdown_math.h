@@ -45,6 +45,10 @@ QString remainingTimeText(qint64 spanMSecs, int language);
 // Ring caption of an idle task: "Kalan Süre" for language 1, "Remaining Time" otherwise.
 QString remainingTimeTitle(int language);
 
+// Caption of the Start button: "Görevi Durdur"/"Stop Progress" while armed, else
+// "Görevi Başlat"/"Start Progress"; Turkish for language 1, English for any other.
+QString startButtonCaption(bool armed, int language);
+
 // The specified-time field's value at start: the hour after now's hour, at :00 (14:25 gives
 // 15:00, 23:40 gives 00:00).
 QTime nextFullHour(const QDateTime& now);

@@ -171,6 +171,8 @@ void ScheduledTask::carryOut() {
         m_awaitingOutcome = false;
         throw;
     }
+    if (m_awaitingOutcome) // not answered at once
+        Q_EMIT outcomeAwaited();
 }
 
 void ScheduledTask::outcome(const std::string& error) {

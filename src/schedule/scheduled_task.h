@@ -18,7 +18,7 @@ namespace qz {
 class IdleTime;
 
 // The task's life: arming, the one-second countdown, the power call at its end, and the
-// decision when a reminder is due. Its owner (the TaskController) drives it through arm()
+// decision when a reminder is due. Its owner (the SchedulerController) drives it through arm()
 // and stop() for every source of a command, and the window shows what its signals report;
 // it knows nothing of widgets or texts.
 //
@@ -79,6 +79,8 @@ Q_SIGNALS:
     void progressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs);
     // The end has come and the action is about to be carried out: the last moment to save.
     void aboutToCarryOut(qz::PowerAction action);
+    // The action was asked of the system; its answer is awaited (isCarryingOut()).
+    void outcomeAwaited();
     // The system refused the action, or could not be asked: error in its own words. The
     // task has ended as after the action (an everyday task waits for its next day).
     void failed(qz::PowerAction action, const QString& error);

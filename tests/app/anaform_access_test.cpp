@@ -28,8 +28,8 @@ class AnaformKeyboardTest : public AnaformTest {
 protected:
     void SetUp() override {
         start();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -134,10 +134,10 @@ TEST_F(AnaformKeyboardTest, KeyboardAloneChoosesSetsStartsStopsAndSwitches) {
     // Start and stop.
     tabTo("btnStartStop");
     key(Qt::Key_Return);
-    EXPECT_TRUE(window->task().isArmed());
-    EXPECT_EQ(window->task().countdown().endTime(), clock->now().addSecs(600));
+    EXPECT_TRUE(window->controller().task().isArmed());
+    EXPECT_EQ(window->controller().task().countdown().endTime(), clock->now().addSecs(600));
     key(Qt::Key_Space);
-    EXPECT_FALSE(window->task().isArmed());
+    EXPECT_FALSE(window->controller().task().isArmed());
 
     // The settings panel: open, toggle each switch, Escape closes it again.
     auto* panel = child<TqzSplitView>("qzSplitView1");
@@ -153,7 +153,7 @@ TEST_F(AnaformKeyboardTest, KeyboardAloneChoosesSetsStartsStopsAndSwitches) {
         EXPECT_EQ(stored(name), before ? "0" : "1") << name;
         // Stay on top re-shows the window; a window manager activates it again, and the
         // focus is back on the switch.
-        QApplication::setActiveWindow(window.get());
+        QApplication::setActiveWindow(window);
         EXPECT_EQ(focusedName(), QLatin1String(name));
     }
     key(Qt::Key_Escape);
@@ -210,7 +210,7 @@ TEST_F(AnaformKeyboardTest, RingsSwitchesAndFocusMarkAsDesigned) {
 
     // Armed, the empty ring shows its track: orange, opaque, 8 px from the edge inwards.
     window->btnStartStopClick();
-    ASSERT_TRUE(window->task().isArmed());
+    ASSERT_TRUE(window->controller().task().isArmed());
     ASSERT_EQ(ring->devicePixelRatio(), 1.0);
     QImage shot = ring->grab().toImage();
     const int middle = ring->width() / 2;

@@ -152,9 +152,9 @@ TEST_F(ChromeTest, NotificationSwitchRunsTheReminderTimer) {
     TAnaform& w = start();
     auto* sw = child<TqzSwitch>("swBildirim");
     sw->setOn(true);
-    EXPECT_TRUE(w.task().remindersEnabled());
+    EXPECT_TRUE(w.controller().task().remindersEnabled());
     sw->setOn(false);
-    EXPECT_FALSE(w.task().remindersEnabled());
+    EXPECT_FALSE(w.controller().task().remindersEnabled());
     EXPECT_EQ(stored("swBildirim"), "0");
 }
 

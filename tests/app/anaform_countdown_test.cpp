@@ -1,5 +1,6 @@
 // Arming, disarming and the one-second tick, driven by a manual clock.
 #include "anaform_fixture.h"
+#include "app/window_requests.h"
 #include "tray/qz_tray_icon.h"
 
 #include "widgets/qz_button.h"
@@ -41,7 +42,7 @@ protected:
     // what the end of the countdown makes.
     void arm() {
         window->btnStartStopClick();
-        ASSERT_TRUE(window->task().isArmed());
+        ASSERT_TRUE(window->controller().task().isArmed());
         ASSERT_EQ(power->calls.size(), 1u);
         EXPECT_EQ(power->calls[0].rfind("can", 0), 0u) << power->calls[0];
         power->calls.clear();
@@ -83,8 +84,8 @@ TEST_P(ArmEveryMode, ArmsWithTheStopLookAndDisarmsBackToTheMode) {
     ASSERT_EQ(w.selectedMode(), c.mode);
 
     QTest::mouseClick(startStop(), Qt::LeftButton);
-    ASSERT_TRUE(w.task().isArmed());
-    EXPECT_TRUE(w.task().isTicking());
+    ASSERT_TRUE(w.controller().task().isArmed());
+    EXPECT_TRUE(w.controller().task().isTicking());
     EXPECT_EQ(startStop()->glyphKind(), TqzGlyphButton::qzbgkCancel);
     EXPECT_EQ(startStop()->caption(), "Stop Progress");
     EXPECT_EQ(ring()->maxValue(), c.ringMaximum);
@@ -93,8 +94,8 @@ TEST_P(ArmEveryMode, ArmsWithTheStopLookAndDisarmsBackToTheMode) {
         EXPECT_FALSE(input->isEnabled()) << input->objectName().toStdString();
 
     QTest::mouseClick(startStop(), Qt::LeftButton);
-    EXPECT_FALSE(w.task().isArmed());
-    EXPECT_FALSE(w.task().isTicking());
+    EXPECT_FALSE(w.controller().task().isArmed());
+    EXPECT_FALSE(w.controller().task().isTicking());
     EXPECT_EQ(startStop()->glyphKind(), TqzGlyphButton::qzbgkOk);
     EXPECT_EQ(startStop()->caption(), "Start Progress");
     EXPECT_EQ(ring()->value(), ring()->maxValue());
@@ -130,7 +131,7 @@ TEST_F(CountdownTest, SpecifiedTimeNotInTheFutureIsRefusedWithMessageTwo) {
     EXPECT_EQ(prompts->errors[0].title, "QZ DuvoDoroRuruzovad");
     EXPECT_EQ(prompts->errors[0].text,
               "The date you specified cannot be smaller than the current date");
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(startStop()->caption(), "Start Progress");
     EXPECT_TRUE(child<QWidget>("timeEditBelirtilenSure")->isEnabled());
 }
@@ -142,7 +143,7 @@ TEST_F(CountdownTest, StartLateInTheEveningOffersMidnightTodayWhichIsRefused) {
     EXPECT_EQ(child<TqzDateEdit>("dateEditBelirtilenSure")->date(), QDate(2026, 3, 10));
     w.btnStartStopClick();
     EXPECT_EQ(prompts->errors.size(), 1u);
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
 }
 
 struct ActionCase {
@@ -160,8 +161,8 @@ TEST_P(EndOfCountdown, CarriesOutTheDownActionOnceAndDisarms) {
     EXPECT_TRUE(power->calls.empty());
     tickAfter(1'000);
     EXPECT_EQ(power->calls, GetParam().calls);
-    EXPECT_FALSE(w.task().isArmed());
-    EXPECT_FALSE(w.task().isTicking());
+    EXPECT_FALSE(w.controller().task().isArmed());
+    EXPECT_FALSE(w.controller().task().isTicking());
     EXPECT_EQ(stored("hergun"), "0"); // saved before the action
     tickAfter(1'000);
     EXPECT_EQ(power->calls, GetParam().calls);
@@ -182,15 +183,15 @@ TEST_F(CountdownTest, FailedPrivilegeStepIsRetriedAtTheNextTick) {
     power->privilegeFails = true;
     tickAfter(60'000);
     EXPECT_EQ(power->calls, std::vector<std::string>{kPrivilege});
-    EXPECT_TRUE(w.task().isArmed());
-    EXPECT_TRUE(w.task().isTicking());
+    EXPECT_TRUE(w.controller().task().isArmed());
+    EXPECT_TRUE(w.controller().task().isTicking());
     EXPECT_EQ(ring()->value(), ring()->maxValue());
 
     power->privilegeFails = false;
     power->calls.clear();
     tickAfter(1'000);
     EXPECT_EQ(power->calls, kShutdownCalls);
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
 }
 
 TEST_F(CountdownTest, RingFollowsTheClockSoLateTicksDoNotDelayTheAction) {
@@ -230,7 +231,7 @@ TEST_F(CountdownTest, MissedDeadlineIsSkippedNotCarriedOutAndSaidSo) {
     armFromNow("00:01");
     tickAfter(60'000 + 61'000); // the machine slept past the time
     EXPECT_TRUE(power->calls.empty());
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(startStop()->caption(), "Start Progress");
     const QString said = "Shutdown due at 3/10/26 2:26 PM was not carried out: the computer "
                          "was asleep or the program was not running then";
@@ -303,7 +304,7 @@ TEST_F(CountdownTest, TurkishMessagesNameTheActionAsANoun) {
     EXPECT_EQ(prompts->errors[0].text,
               QString::fromUtf8("Planlanan kilitleme yapılamadı. Sistemin yanıtı:\nLockSession: "
                                 "refused"));
-    EXPECT_TRUE(w.task().isArmed());
+    EXPECT_TRUE(w.controller().task().isArmed());
 }
 
 // logind's "challenge": armed all the same, with a word that a password will be asked for at
@@ -362,7 +363,7 @@ TEST_P(StartRefused, WithItsReasonAndArmsNothing) {
     choose(GetParam().radio);
     GetParam().prepare(w, *idle, *power);
     w.btnStartStopClick();
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_EQ(prompts->errors[0].text, QString::fromUtf8(GetParam().message));
     EXPECT_TRUE(std::none_of(power->calls.begin(), power->calls.end(),
@@ -461,8 +462,9 @@ TEST_F(CountdownTest, RefusalAtTheEndIsShownAndAnEverydayTaskWaitsForItsNextDay)
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_EQ(prompts->errors[0].text, said);
     EXPECT_EQ(reminders, std::vector<QString>{said});
-    EXPECT_TRUE(w.task().isArmed());
-    EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
+    EXPECT_TRUE(w.controller().task().isArmed());
+    EXPECT_EQ(w.controller().task().countdown().endTime(),
+              QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
     EXPECT_EQ(stored("hergun"), "1");
 }
 
@@ -512,10 +514,11 @@ TEST_F(CountdownTest, ABoxAtTheDueMomentNeverHoldsTheAction) {
             << prompts->errors.back().text.toStdString();
         for (const auto& box : prompts->errors)
             EXPECT_FALSE(box.waited) << box.text.toStdString();
-        EXPECT_EQ(w.task().isArmed(), c.everyday);
+        EXPECT_EQ(w.controller().task().isArmed(), c.everyday);
         if (c.everyday) {
             // The box is still open: the next day's action comes all the same.
-            EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
+            EXPECT_EQ(w.controller().task().countdown().endTime(),
+                      QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
             power->impossible.clear();
             power->calls.clear();
             tickAfter(24 * 3600'000LL);
@@ -538,7 +541,7 @@ TEST_F(CountdownTest, InputRestartsAnIdleCountdown) {
     tickAfter(1'000);
     EXPECT_EQ(ring()->maxValue(), 300);
     EXPECT_EQ(ring()->value(), 0);
-    EXPECT_EQ(w.task().countdown().endTime(), kNow.addSecs(101 + 300));
+    EXPECT_EQ(w.controller().task().countdown().endTime(), kNow.addSecs(101 + 300));
 
     idle->seconds = 299;
     tickAfter(299'000);
@@ -556,9 +559,10 @@ TEST_F(CountdownTest, EverydayTaskIsArmedForTheNextDayAfterItsAction) {
     tickAfter(60'000);
 
     EXPECT_EQ(power->calls, (std::vector<std::string>{kPrivilege, "canUseSession", "lock"}));
-    EXPECT_TRUE(w.task().isArmed());
-    EXPECT_TRUE(w.task().isTicking());
-    EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
+    EXPECT_TRUE(w.controller().task().isArmed());
+    EXPECT_TRUE(w.controller().task().isTicking());
+    EXPECT_EQ(w.controller().task().countdown().endTime(),
+              QDateTime(QDate(2026, 3, 11), QTime(23, 0)));
     EXPECT_EQ(ring()->value(), 0);
     EXPECT_EQ(startStop()->caption(), "Stop Progress");
     EXPECT_EQ(stored("hergun"), "1");
@@ -593,7 +597,7 @@ TEST_F(CountdownTest, ReminderOffersPostponeAndCancelAndPostponeWarnsAgain) {
     w.btnUpdateClick();
     notifier->invoke(QStringLiteral("postpone 1"));
     EXPECT_FALSE(panel->opened()); // the moved end is shown, not hidden under the panel
-    EXPECT_EQ(w.task().countdown().endTime(), kNow.addSecs(16 * 60));
+    EXPECT_EQ(w.controller().task().countdown().endTime(), kNow.addSecs(16 * 60));
     EXPECT_EQ(ring()->maxValue(), 16 * 60);
     // The task's end moved; the user's duration stays for the next task.
     EXPECT_EQ(child<TqzTimeEdit>("TimeeditSuandanitibaren")->time(), "00:06");
@@ -606,7 +610,7 @@ TEST_F(CountdownTest, ReminderOffersPostponeAndCancelAndPostponeWarnsAgain) {
     EXPECT_TRUE(reminders[1].endsWith("5 Minutes "));
 
     notifier->invoke(QStringLiteral("cancel 1"));
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(startStop()->caption(), "Start Progress");
     EXPECT_EQ(child<TqzTimeEdit>("TimeeditSuandanitibaren")->time(), "00:06");
     tickAfter(10 * 60'000);
@@ -622,15 +626,15 @@ TEST_F(CountdownTest, OldRemindersChoicesLeaveANewerTaskAlone) {
     const QStringList oldKeys = actionKeys(notifier->lastActions);
     w.btnStartStopClick();
     armFromNow("00:30");
-    const QDateTime due = w.task().countdown().endTime();
+    const QDateTime due = w.controller().task().countdown().endTime();
     for (const QString& key : oldKeys)
         notifier->invoke(key);
-    EXPECT_TRUE(w.task().isArmed());
-    EXPECT_EQ(w.task().countdown().endTime(), due);
+    EXPECT_TRUE(w.controller().task().isArmed());
+    EXPECT_EQ(w.controller().task().countdown().endTime(), due);
     w.btnStartStopClick();
     for (const QString& key : oldKeys)
         notifier->invoke(key); // no task at all: nothing either
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
 }
 
 // A request from the command line is read and armed before the window shows it: a refused
@@ -662,26 +666,33 @@ TEST_F(CountdownTest, CommandLineRequestIsShownOnlyOnceArmed) {
         {PowerAction::Restart, TriggerMode::Everyday, "7:15", MessageId::UnreadableTime},
         {PowerAction::Hibernate, TriggerMode::FromNow, "01:00", MessageId::ActionUnavailable},
     };
+    WindowRequests requests(w.controller(), w);
+    const auto armFromCommand = [&](PowerAction action, TriggerMode mode, const char* value) {
+        const RequestTarget::ArmAnswer answer =
+            requests.arm(action, mode, QString::fromLatin1(value));
+        EXPECT_EQ(answer.armed, answer.said.isEmpty()) << value; // no password is asked
+        return answer.said;
+    };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.value);
-        const QString reason = w.armFromCommand(r.action, r.mode, QString::fromLatin1(r.value));
+        const QString reason = armFromCommand(r.action, r.mode, r.value);
         EXPECT_TRUE(reason.startsWith(w.message(r.reason).section(QLatin1Char('%'), 0, 0)))
             << reason.toStdString();
-        EXPECT_FALSE(w.task().isArmed());
+        EXPECT_FALSE(w.controller().task().isArmed());
         EXPECT_EQ(controls(), before);
         EXPECT_TRUE(panel->opened());
     }
     EXPECT_TRUE(prompts->errors.empty()); // the answer goes back to the command line
 
-    EXPECT_EQ(w.armFromCommand(PowerAction::Restart, TriggerMode::Everyday, "07:15"), "");
-    EXPECT_TRUE(w.task().isArmed());
+    EXPECT_EQ(armFromCommand(PowerAction::Restart, TriggerMode::Everyday, "07:15"), "");
+    EXPECT_TRUE(w.controller().task().isArmed());
     EXPECT_FALSE(panel->opened()); // closed over the schedule the request changed
     EXPECT_EQ(w.selectedAction(), PowerAction::Restart);
     EXPECT_EQ(w.selectedMode(), TriggerMode::Everyday);
     EXPECT_EQ(child<TqzTimeEdit>("qzTimeEdit1")->time(), "07:15");
     EXPECT_FALSE(child<TqzTimeEdit>("qzTimeEdit1")->isEnabled());
     EXPECT_EQ(stored("gorev"), "restart");
-    EXPECT_EQ(w.armFromCommand(PowerAction::Lock, TriggerMode::FromNow, "00:10"),
+    EXPECT_EQ(armFromCommand(PowerAction::Lock, TriggerMode::FromNow, "00:10"),
               w.message(MessageId::AlreadyArmed));
     EXPECT_EQ(w.selectedAction(), PowerAction::Restart);
 }
@@ -690,10 +701,10 @@ TEST_F(CountdownTest, IdleTaskIsNotPostponedItsInputRestartsIt) {
     TAnaform& w = startAt();
     choose("radioBostaKalma");
     arm();
-    const QDateTime end = w.task().countdown().endTime();
+    const QDateTime end = w.controller().task().countdown().endTime();
     tickAfter(1'000);
     notifier->invoke(QStringLiteral("postpone"));
-    EXPECT_EQ(w.task().countdown().endTime(), end);
+    EXPECT_EQ(w.controller().task().countdown().endTime(), end);
     EXPECT_EQ(actionKeys(notifier->lastActions), QStringList{});
 }
 
@@ -722,10 +733,10 @@ TEST_F(CountdownTest, TrayMenuAndTipFollowTheTask) {
     EXPECT_EQ(w.trayIcon()->hint(), QString::fromUtf8("qZ Duvodoro Ruruzovad\nKapat, saat 14:31"));
     child<TqzComboBox>("cmbDil")->setItemIndex(1);
     postpone->trigger();
-    EXPECT_EQ(w.task().countdown().endTime(), kNow.addSecs(16 * 60));
+    EXPECT_EQ(w.controller().task().countdown().endTime(), kNow.addSecs(16 * 60));
     EXPECT_EQ(w.trayIcon()->hint(), "qZ Duvodoro Ruruzovad\nShutdown at 14:41");
     cancel->trigger();
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(w.trayIcon()->hint(), "qZ Duvodoro Ruruzovad");
 
     // Without a tray here the window goes to the taskbar, and comes back.
@@ -749,7 +760,7 @@ TEST_P(CloseFlag, CloseButtonRecordsOneOnlyForAnArmedEverydayTask) {
     if (GetParam().radio) {
         choose(GetParam().radio);
         w.btnStartStopClick();
-        ASSERT_TRUE(w.task().isArmed());
+        ASSERT_TRUE(w.controller().task().isArmed());
     }
     QTest::mouseClick(child<TqzGlyphButton>("CloseButton"), Qt::LeftButton);
     EXPECT_EQ(w.controller().everydayFlag(), GetParam().flag == "1");

@@ -3,10 +3,13 @@
 // A main window over recording fakes and a manual clock, for the window tests.
 
 #include "app/anaform.h"
+#include "app/composition.h"
 #include "app/user_prompts.h"
 #include "reminders/notifier.h"
+#include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "settings/settings_store.h"
+#include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
 
@@ -61,13 +64,6 @@ private:
         if (whileOpen)
             std::exchange(whileOpen, {})();
     }
-};
-
-struct FakeIdle : IdleTime {
-    std::uint32_t seconds = 100;
-    bool canMeasure = true;
-    std::uint32_t idleSeconds() override { return seconds; }
-    bool measurable() const override { return canMeasure; }
 };
 
 struct RecordingNotifier : Notifier {
@@ -136,8 +132,9 @@ protected:
         clock = manualClock.get();
         auto recordingPower = std::make_unique<RecordingPowerBackend>();
         power = recordingPower.get();
-        window =
-            std::make_unique<TAnaform>(make(std::move(manualClock), std::move(recordingPower)));
+        program =
+            std::make_unique<Composition>(make(std::move(manualClock), std::move(recordingPower)));
+        window = &program->window();
         return *window;
     }
 
@@ -149,7 +146,10 @@ protected:
     }
 
     // Ends the program the way the event loop's end does: the window is destroyed.
-    void destroyWindow() { window.reset(); }
+    void destroyWindow() {
+        window = nullptr;
+        program.reset();
+    }
 
     template <typename T> T* child(const char* name) const {
         T* found = window->findChild<T*>(QString::fromLatin1(name));
@@ -163,11 +163,12 @@ protected:
         window->timerGorevTimer();
     }
 
-    void TearDown() override { window.reset(); }
+    void TearDown() override { destroyWindow(); }
 
     ManualClock* clock = nullptr;
     RecordingPowerBackend* power = nullptr;
-    std::unique_ptr<TAnaform> window;
+    std::unique_ptr<Composition> program;
+    TAnaform* window = nullptr;
 };
 
 } // namespace qz::test

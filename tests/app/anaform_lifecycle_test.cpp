@@ -25,7 +25,7 @@ TEST_F(AnaformTest, FirstStartOffersShutdownFromNowWithTheNextFullHour) {
     TAnaform& w = start(QDateTime(QDate(2026, 3, 10), QTime(14, 25)));
 
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(w.selectedAction(), PowerAction::Shutdown);
     EXPECT_EQ(w.selectedMode(), TriggerMode::FromNow);
     EXPECT_EQ(child<TqzTimeEdit>("timeEditBelirtilenSure")->time(), "15:00");
@@ -37,7 +37,7 @@ TEST_F(AnaformTest, FirstStartOffersShutdownFromNowWithTheNextFullHour) {
     EXPECT_EQ(child<TqzLabel>("lbltarihEn")->caption(), "30 Minutes ");
     // Stay-on-top went off with nothing stored; reminders stay on, so the first task warns.
     EXPECT_FALSE(w.stayOnTop());
-    EXPECT_TRUE(w.task().remindersEnabled());
+    EXPECT_TRUE(w.controller().task().remindersEnabled());
     EXPECT_EQ(stored("swBildirim"), "1");
     EXPECT_FALSE(logon->entry.has_value());
 }
@@ -49,12 +49,13 @@ TEST_F(AnaformTest, StoredEverydayTaskIsArmedAgainAtShow) {
     store("dil", "2");
     TAnaform& w = start(QDateTime(QDate(2026, 3, 10), QTime(6, 0)));
 
-    EXPECT_TRUE(w.task().isArmed());
-    EXPECT_TRUE(w.task().isTicking());
+    EXPECT_TRUE(w.controller().task().isArmed());
+    EXPECT_TRUE(w.controller().task().isTicking());
     EXPECT_EQ(w.selectedMode(), TriggerMode::Everyday);
     EXPECT_EQ(w.selectedAction(), PowerAction::Restart);
     EXPECT_EQ(child<TqzTimeEdit>("qzTimeEdit1")->time(), "07:15");
-    EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 10), QTime(7, 15)));
+    EXPECT_EQ(w.controller().task().countdown().endTime(),
+              QDateTime(QDate(2026, 3, 10), QTime(7, 15)));
     auto* startStop = child<TqzGlyphButton>("btnStartStop");
     EXPECT_EQ(startStop->glyphKind(), TqzGlyphButton::qzbgkCancel);
     EXPECT_EQ(startStop->caption(), "Stop Progress");
@@ -72,7 +73,7 @@ TEST_F(AnaformTest, StoredEverydayTaskThatCannotBeArmedAgainIsSaidSo) {
     TAnaform& w = create(QDateTime(QDate(2026, 3, 10), QTime(6, 0)));
     power->impossible.emplace_back("canHibernate", "CanHibernate: na");
     w.show();
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(w.selectedMode(), TriggerMode::Everyday); // the task is shown, to arm otherwise
     ASSERT_EQ(prompts->errors.size(), 1u);
     EXPECT_EQ(prompts->errors[0].text,
@@ -104,7 +105,8 @@ TEST_F(AnaformTest, EverydayTaskPastItsTimeTodayIsArmedForTomorrow) {
     store("saat", "07:15");
     store("gorev", "lock");
     TAnaform& w = start(QDateTime(QDate(2026, 3, 10), QTime(7, 15)));
-    EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 11), QTime(7, 15)));
+    EXPECT_EQ(w.controller().task().countdown().endTime(),
+              QDateTime(QDate(2026, 3, 11), QTime(7, 15)));
 }
 
 TEST_F(AnaformTest, WithoutTheEverydayFlagTheStoredActionGivesWayToShutdownAtShow) {
@@ -114,7 +116,7 @@ TEST_F(AnaformTest, WithoutTheEverydayFlagTheStoredActionGivesWayToShutdownAtSho
     EXPECT_EQ(w.selectedAction(), PowerAction::Lock); // pressed by the settings load
     w.show();
     EXPECT_EQ(w.selectedAction(), PowerAction::Shutdown);
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
 }
 
 struct DamagedTask {
@@ -131,7 +133,7 @@ TEST_P(DamagedEverydayTask, IsNotArmedAgain) {
     store("saat", GetParam().saat);
     store("gorev", GetParam().gorev);
     TAnaform& w = start();
-    EXPECT_FALSE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().isArmed());
     EXPECT_EQ(w.selectedMode(), TriggerMode::FromNow);
     EXPECT_EQ(w.selectedAction(), PowerAction::Shutdown);
     destroyWindow();
@@ -169,8 +171,8 @@ TEST_F(AnaformTest, RefusedLogonEntryAtStartIsShownOnceAndTheStartGoesOn) {
     EXPECT_TRUE(w.isVisible());
     // The language, the switches and the stored task all took effect.
     EXPECT_EQ(w.activeLanguage(), 1);
-    EXPECT_FALSE(w.task().remindersEnabled());
-    EXPECT_TRUE(w.task().isArmed());
+    EXPECT_FALSE(w.controller().task().remindersEnabled());
+    EXPECT_TRUE(w.controller().task().isArmed());
     EXPECT_EQ(w.selectedAction(), PowerAction::Restart);
     destroyWindow();
     for (const auto& [name, text] : std::map<std::string, std::string>{{"swBaslangic", "1"},
@@ -188,7 +190,7 @@ TEST_F(AnaformTest, SwitchesFromTheStoreTakeEffectAtShow) {
     store("swBaslangic", "1");
     TAnaform& w = start();
     EXPECT_TRUE(w.stayOnTop());
-    EXPECT_TRUE(w.task().remindersEnabled());
+    EXPECT_TRUE(w.controller().task().remindersEnabled());
     EXPECT_EQ(logon->entry, "/opt/qz/qzscheduler");
 }
 

@@ -78,14 +78,14 @@ protected:
         AnaformDeps deps = make(std::make_unique<ManualClock>(now), std::move(recordingPower));
         if (realPrompts)
             deps.prompts = std::move(realPrompts);
-        window = std::make_unique<TAnaform>(std::move(deps));
-        return *window;
+        program = std::make_unique<Composition>(std::move(deps));
+        return program->window();
     }
 
     const QDateTime now{QDate(2026, 3, 10), QTime(6, 0)};
     DisplayWatch watch;
     RecordingPowerBackend* power = nullptr;
-    std::unique_ptr<TAnaform> window;
+    std::unique_ptr<Composition> program;
 };
 
 // Stay on top is told to the window that is on the screen: the server never sees it

@@ -47,7 +47,7 @@ protected:
         bus = QDBusConnection::systemBus();
         ASSERT_TRUE(bus.isConnected());
     }
-    void TearDown() override { parts.window.reset(); }
+    void TearDown() override { parts.program.reset(); }
 
     QStringList actingCalls() {
         static const QStringList acting = {"PowerOff",  "Reboot",      "Suspend",
@@ -98,7 +98,7 @@ TEST_P(FaultsLogindRefusal, EveryOutcomeIsShownAndTheTaskEndsAsAfterItsAction) {
     w.radioSuandanitibarenClick();
     w.btnStartStopClick();
     if (c.refused == Refused::AtStart) {
-        EXPECT_FALSE(w.task().isArmed());
+        EXPECT_FALSE(w.controller().task().isArmed());
         ASSERT_EQ(parts.prompts->errors.size(), 1u);
         EXPECT_TRUE(parts.prompts->errors[0].text.contains(QLatin1String("is not possible")));
         EXPECT_TRUE(parts.prompts->errors[0].text.contains(QLatin1String(c.reason)))
@@ -106,7 +106,7 @@ TEST_P(FaultsLogindRefusal, EveryOutcomeIsShownAndTheTaskEndsAsAfterItsAction) {
         EXPECT_TRUE(actingCalls().isEmpty());
         return;
     }
-    ASSERT_TRUE(w.task().isArmed());
+    ASSERT_TRUE(w.controller().task().isArmed());
 
     manual->advanceSecs(60);
     w.timerGorevTimer();
@@ -115,8 +115,8 @@ TEST_P(FaultsLogindRefusal, EveryOutcomeIsShownAndTheTaskEndsAsAfterItsAction) {
     w.timerGorevTimer();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return !w.task().countdown().isArmed() ||
-                   w.task().countdown().endTime().date() > start.date();
+            return !w.controller().task().countdown().isArmed() ||
+                   w.controller().task().countdown().endTime().date() > start.date();
         },
         10'000));
     QTest::qWait(100);
@@ -134,12 +134,13 @@ TEST_P(FaultsLogindRefusal, EveryOutcomeIsShownAndTheTaskEndsAsAfterItsAction) {
     }
     EXPECT_TRUE(w.isVisible());
     if (c.everyday) {
-        EXPECT_TRUE(w.task().isArmed());
-        EXPECT_EQ(w.task().countdown().endTime(), QDateTime(QDate(2026, 3, 11), QTime(14, 26)));
+        EXPECT_TRUE(w.controller().task().isArmed());
+        EXPECT_EQ(w.controller().task().countdown().endTime(),
+                  QDateTime(QDate(2026, 3, 11), QTime(14, 26)));
         EXPECT_EQ(parts.registry->values["hergun"].text, "1");
     } else {
-        EXPECT_FALSE(w.task().isArmed());
-        EXPECT_FALSE(w.task().isTicking());
+        EXPECT_FALSE(w.controller().task().isArmed());
+        EXPECT_FALSE(w.controller().task().isTicking());
         EXPECT_EQ(parts.registry->values["hergun"].text, "0");
     }
 }

@@ -30,15 +30,17 @@ private:
     const std::atomic<qint64>* m_offset;
 };
 
-// The window and its test dependencies; the window goes first.
+// The program over its test dependencies; the program goes first.
 struct WindowParts : WindowTestDeps {
-    std::unique_ptr<TAnaform> window;
+    std::unique_ptr<Composition> program;
+    TAnaform* window = nullptr;
 };
 
 // Builds and shows the window; FormShow leaves shutdown and "From Now" selected.
 inline void startWindow(WindowParts& parts, std::unique_ptr<Clock> clock,
                         std::unique_ptr<PowerBackend> power) {
-    parts.window = std::make_unique<TAnaform>(parts.make(std::move(clock), std::move(power)));
+    parts.program = std::make_unique<Composition>(parts.make(std::move(clock), std::move(power)));
+    parts.window = &parts.program->window();
     parts.window->show();
 }
 
@@ -50,11 +52,11 @@ inline bool armAt(TAnaform& w, const QDateTime& due) {
     w.findChild<TqzTimeEdit*>(QStringLiteral("timeEditBelirtilenSure"))
         ->setTimeValue(QTime(due.time().hour(), due.time().minute()));
     w.btnStartStopClick();
-    return w.task().isArmed();
+    return w.controller().task().isArmed();
 }
 
 inline QTimer* taskTimer(TAnaform& w) {
-    return w.findChild<QTimer*>(QStringLiteral("timerGorev"));
+    return w.controller().task().findChild<QTimer*>(QStringLiteral("timerGorev"));
 }
 
 } // namespace qz::test

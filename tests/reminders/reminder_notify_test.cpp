@@ -1,9 +1,9 @@
 #include "i18n/language_index.h"
-#include "power/idle_time.h"
 #include "reminders/dbus_notifier.h"
 #include "reminders/reminder_decision.h"
 #include "schedule/countdown_math.h"
 #include "schedule/scheduled_task.h"
+#include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/mock_bus.h"
 
@@ -20,11 +20,6 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kMessage3 = QStringLiteral("Time to complete the programmed action :");
-
-struct StepIdle : IdleTime {
-    std::uint32_t seconds = 1000;
-    std::uint32_t idleSeconds() override { return seconds; }
-};
 
 // The task driven second by second by a manual clock, its two ticks in the order its timers
 // run, and each reminder it decides on shown as the window shows it, against the
@@ -83,7 +78,7 @@ protected:
 
     QDBusConnection bus{QString()};
     ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0, 250))};
-    StepIdle idle;
+    FakeIdle idle{1000};
     ScheduledTask task{clock, nullptr, &idle};
     std::unique_ptr<Notifier> notifier;
     bool shown = false;

@@ -1,7 +1,7 @@
 // The task's life on its own: arming, the end and what became of the action, over a manual
 // clock and a backend that only records. The timers are driven by hand.
-#include "power/idle_time.h"
 #include "schedule/scheduled_task.h"
+#include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
 
@@ -16,12 +16,6 @@ namespace qz {
 namespace {
 
 const QDateTime kNow(QDate(2026, 3, 10), QTime(14, 25));
-
-struct StubIdle : IdleTime {
-    bool canMeasure = true;
-    std::uint32_t idleSeconds() override { return 100; }
-    bool measurable() const override { return canMeasure; }
-};
 
 Plan planOf(PowerAction action, TriggerMode mode, QTime value, QDate date = kNow.date()) {
     Plan plan;
@@ -39,7 +33,7 @@ class ScheduledTaskTest : public ::testing::Test {
 protected:
     ManualClock clock{kNow};
     RecordingPowerBackend power;
-    StubIdle idle;
+    FakeIdle idle;
     ScheduledTask task{clock, &power, &idle};
     QSignalSpy armed{&task, &ScheduledTask::armedChanged};
     QSignalSpy failed{&task, &ScheduledTask::failed};

@@ -11,9 +11,10 @@ QByteArray status(const RequestTarget& target) {
     const std::optional<RequestTarget::ArmedTask> task = target.armedTask();
     if (!task)
         return answer::kIdle;
-    const QString when = task->due.toOffsetFromUtc(task->due.offsetFromUtc()).toString(Qt::ISODate);
-    return answerLine(answer::kArmed,
-                      actionOptionName(task->action).toUtf8() + ' ' + when.toUtf8());
+    QByteArray said = actionOptionName(task->action).toUtf8();
+    if (const std::optional<QDateTime>& due = task->due)
+        said += ' ' + due->toOffsetFromUtc(due->offsetFromUtc()).toString(Qt::ISODate).toUtf8();
+    return answerLine(answer::kArmed, said);
 }
 
 QByteArray cancel(RequestTarget& target) {

@@ -21,7 +21,7 @@ public:
 
     struct ArmedTask {
         PowerAction action;
-        QDateTime due;
+        std::optional<QDateTime> due; // none for a trigger without a known end
     };
     // The armed task; nothing when none is armed.
     virtual std::optional<ArmedTask> armedTask() const = 0;

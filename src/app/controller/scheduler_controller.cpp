@@ -1,25 +1,81 @@
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
 
 #include "schedule/countdown_math.h"
 #include "schedule/date_time.h"
+#include "schedule/scheduled_task.h"
 
 #include <QTime>
 
 namespace qz {
 
-TaskController::TaskController(const Clock& clock, PowerBackend* power, IdleTime* idle,
-                               std::unique_ptr<SettingsStore> store, QObject* parent)
+SchedulerController::SchedulerController(const Clock& clock, PowerBackend* power, IdleTime* idle,
+                                         std::unique_ptr<SettingsStore> store, QObject* parent)
     : QObject(parent), m_store(std::move(store)),
       m_task(new ScheduledTask(clock, power, idle, this)) {
     m_plan.fields.specifiedDate = clock.now().date();
     m_plan.fields.specifiedTime = nextFullHour(clock.now());
-    connect(m_task, &ScheduledTask::armedChanged, this, &TaskController::taskArmedChanged);
-    connect(m_task, &ScheduledTask::postponed, this, &TaskController::taskPostponed);
+    connect(m_task, &ScheduledTask::armedChanged, this, &SchedulerController::taskArmedChanged);
+    connect(m_task, &ScheduledTask::postponed, this, &SchedulerController::taskPostponed);
     // The last moment to store what the next start re-arms.
-    connect(m_task, &ScheduledTask::aboutToCarryOut, this, &TaskController::save);
+    connect(m_task, &ScheduledTask::aboutToCarryOut, this, &SchedulerController::save);
+    connect(m_task, &ScheduledTask::outcomeAwaited, this, &SchedulerController::publishStatus);
+    // A step with the value 0 is a new start: armed again for the next day, or restarted by
+    // input, so the end moved.
+    connect(m_task, &ScheduledTask::progressChanged, this, &SchedulerController::publishStatus);
+    connect(m_task, &ScheduledTask::progressChanged, this, &SchedulerController::progressChanged);
+    connect(m_task, &ScheduledTask::reminderDue, this, &SchedulerController::reminderDue);
+    connect(m_task, &ScheduledTask::failed, this, &SchedulerController::actionFailed);
+    connect(m_task, &ScheduledTask::missed, this, &SchedulerController::actionMissed);
 }
 
-bool TaskController::switchOn(SettingsSwitch which) const {
+TaskStatus SchedulerController::status() const {
+    TaskStatus status;
+    if (!m_task->isArmed())
+        return status;
+    status.armed = true;
+    status.action = m_task->action();
+    status.trigger = m_task->mode();
+    status.due = m_task->countdown().endTime();
+    if (m_task->isCarryingOut())
+        status.waitsFor = TaskWait::SystemAnswer;
+    else if (triggerOf(status.trigger).kind == TriggerKind::Streak)
+        status.waitsFor = TaskWait::Condition;
+    else
+        status.waitsFor = TaskWait::DueTime;
+    status.canPostpone = m_task->canPostpone();
+    status.asksPassword = m_task->asksAuthorisation();
+    return status;
+}
+
+void SchedulerController::publishStatus() {
+    TaskStatus now = status();
+    if (now == m_published)
+        return;
+    m_published = std::move(now);
+    Q_EMIT statusChanged(m_published);
+}
+
+qint64 SchedulerController::refreshRemainingSpan() {
+    return m_task->refreshRemainingSpan();
+}
+
+PowerAvailability SchedulerController::availability(PowerAction action) const {
+    return m_task->availability(action);
+}
+
+QString SchedulerController::refusal() const {
+    return QString::fromStdString(m_task->refusal());
+}
+
+void SchedulerController::timerGorevTimer() {
+    m_task->timerGorevTimer();
+}
+
+void SchedulerController::timerBildirimTimer() {
+    m_task->timerBildirimTimer();
+}
+
+bool SchedulerController::switchOn(SettingsSwitch which) const {
     switch (which) {
     case SettingsSwitch::Notifications:
         return m_notifications;
@@ -31,13 +87,13 @@ bool TaskController::switchOn(SettingsSwitch which) const {
     return m_runAtStartup;
 }
 
-std::optional<bool> TaskController::everydayFlag() const {
+std::optional<bool> SchedulerController::everydayFlag() const {
     if (m_rearmDecided)
         return m_task->repeatingArmed();
     return std::nullopt;
 }
 
-void TaskController::create(int defaultLanguage) {
+void SchedulerController::create(int defaultLanguage) {
     if (m_store) {
         const StoredSettings stored = m_store->load();
         m_loadedEverydayArmed = stored.everydayArmed;
@@ -68,7 +124,7 @@ void TaskController::create(int defaultLanguage) {
     Q_EMIT planChanged(m_plan);
 }
 
-ArmResult TaskController::show() {
+ArmResult SchedulerController::show() {
     m_task->setRemindersEnabled(m_notifications);
     // A refused logon entry is told and the start goes on: the stored task must still be
     // armed and the settings kept.
@@ -93,12 +149,12 @@ ArmResult TaskController::show() {
     return m_loadedEverydayArmed ? ArmResult::StoredTaskUnreadable : ArmResult::Armed;
 }
 
-void TaskController::close() {
+void SchedulerController::close() {
     m_task->setRemindersEnabled(false);
     saveAt(SaveMoment::End);
 }
 
-void TaskController::editPlan(const Plan& plan) {
+void SchedulerController::editPlan(const Plan& plan) {
     if (m_task->isArmed() || plan == m_plan)
         return; // an armed task's inputs are not to be changed
     // A new action or trigger saves at once: the action is stored, and the trigger, which is
@@ -113,7 +169,7 @@ void TaskController::editPlan(const Plan& plan) {
         save();
 }
 
-void TaskController::setSwitch(SettingsSwitch which, bool on) {
+void SchedulerController::setSwitch(SettingsSwitch which, bool on) {
     if (switchOn(which) == on)
         return;
     switch (which) {
@@ -139,7 +195,7 @@ void TaskController::setSwitch(SettingsSwitch which, bool on) {
     save();
 }
 
-void TaskController::setLanguage(int language) {
+void SchedulerController::setLanguage(int language) {
     if (language == m_language)
         return;
     m_language = language;
@@ -147,7 +203,7 @@ void TaskController::setLanguage(int language) {
     save();
 }
 
-void TaskController::applyRunAtStartup() {
+void SchedulerController::applyRunAtStartup() {
     if (!m_store)
         return;
     if (m_runAtStartup)
@@ -156,7 +212,7 @@ void TaskController::applyRunAtStartup() {
         m_store->UnregisterRunAtStartup();
 }
 
-void TaskController::registerLogonStart() {
+void SchedulerController::registerLogonStart() {
     try {
         m_store->RegisterRunAtStartup();
         m_logonFailureTold.clear();
@@ -169,11 +225,11 @@ void TaskController::registerLogonStart() {
     }
 }
 
-void TaskController::save() {
+void SchedulerController::save() {
     saveAt(SaveMoment::Choice);
 }
 
-void TaskController::saveAt(SaveMoment moment) {
+void SchedulerController::saveAt(SaveMoment moment) {
     if (!m_store)
         return;
     if (m_loading) {
@@ -217,11 +273,12 @@ void TaskController::saveAt(SaveMoment moment) {
     }
 }
 
-ArmResult TaskController::start() {
+ArmResult SchedulerController::start() {
     return armPlan(m_plan);
 }
 
-ArmResult TaskController::armRequest(PowerAction action, TriggerMode mode, const QString& value) {
+ArmResult SchedulerController::armRequest(PowerAction action, TriggerMode mode,
+                                          const QString& value) {
     if (m_task->isArmed())
         return ArmResult::AlreadyArmed;
     const PlanRequest request = planFromRequest(m_plan, action, mode, value);
@@ -236,7 +293,7 @@ ArmResult TaskController::armRequest(PowerAction action, TriggerMode mode, const
     return armPlan(request.plan);
 }
 
-ArmResult TaskController::armPlan(const Plan& plan) {
+ArmResult SchedulerController::armPlan(const Plan& plan) {
     if (m_task->isArmed())
         return ArmResult::AlreadyArmed;
     // The plan is the task's from the moment it is armed, so the save that follows arming
@@ -251,44 +308,46 @@ ArmResult TaskController::armPlan(const Plan& plan) {
     return result;
 }
 
-void TaskController::stop() {
+void SchedulerController::stop() {
     m_task->stop();
 }
 
-bool TaskController::postpone() {
+bool SchedulerController::postpone() {
     return m_task->postpone();
 }
 
-quint64 TaskController::armedTaskId() const {
+quint64 SchedulerController::armedTaskId() const {
     return m_task->isArmed() ? m_taskId : 0;
 }
 
-void TaskController::postponeTask(quint64 id) {
+void SchedulerController::postponeTask(quint64 id) {
     if (id != 0 && id == armedTaskId())
         postpone();
 }
 
-void TaskController::cancelTask(quint64 id) {
+void SchedulerController::cancelTask(quint64 id) {
     if (id != 0 && id == armedTaskId())
         stop();
 }
 
-void TaskController::taskArmedChanged(bool armed) {
+void SchedulerController::taskArmedChanged(bool armed) {
     if (armed) {
         ++m_taskId;
         m_logonStartDeclined = false; // a new everyday task needs the start at logon
     }
     save(); // what the next start re-arms follows the task at once
+    publishStatus();
 }
 
-void TaskController::taskPostponed(const QDateTime& dueTime) {
+void SchedulerController::taskPostponed(const QDateTime& dueTime) {
     // A specified moment follows the new end, which it names. A duration stays the one the
     // user set, for the next task: the ring and the tray tip show the new end.
-    if (triggerOf(m_plan.mode).value != TriggerValue::Moment)
-        return;
-    m_plan.fields.specifiedDate = dueTime.date();
-    m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
-    Q_EMIT planChanged(m_plan);
+    if (triggerOf(m_plan.mode).value == TriggerValue::Moment) {
+        m_plan.fields.specifiedDate = dueTime.date();
+        m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
+        Q_EMIT planChanged(m_plan);
+    }
+    Q_EMIT postponed();
 }
 
 } // namespace qz

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/controller/task_status.h"
+#include "power/power_backend.h"
+#include "schedule/arm_result.h"
 #include "schedule/plan.h"
-#include "schedule/scheduled_task.h"
 #include "settings/settings_store.h"
 
 #include <QObject>
@@ -14,7 +16,7 @@ namespace qz {
 
 class Clock;
 class IdleTime;
-class PowerBackend;
+class ScheduledTask;
 
 // The three switches of the settings panel.
 enum class SettingsSwitch {
@@ -23,22 +25,35 @@ enum class SettingsSwitch {
     RunAtStartup,  // swBaslangic
 };
 
-// The owner of the task and of what the user set up: the plan, the three switches, the
-// language and their saves. The window, the tray menu, the reminders and other copies of the
-// program send it plans and commands; the window shows what its signals say. Widget-free.
+// The scheduler's state, without widgets: the task and what the user set up around it (the
+// plan, the three switches, the language, the start at logon) and their saves, which follow
+// one another (an armed everyday task registers the logon start, the reminders follow their
+// switch), so they stay in one owner. The window, the tray menu, the reminders and other copies of
+// the program send it plans and commands; they see the task only through its status, its progress
+// and its outcomes, as its signals say.
 //
 // Saves: at every choice (plan, switch, language), when a task is armed or ends, just before
 // an action is carried out, and at the end of the program. Only an everyday task that is
 // armed, or "Everyday" chosen at the end of the program, registers the start at logon.
-class TaskController : public QObject {
+class SchedulerController : public QObject {
     Q_OBJECT
 
 public:
     // power, idle and store may be null: no power call, no idle time, nothing stored.
-    TaskController(const Clock& clock, PowerBackend* power, IdleTime* idle,
-                   std::unique_ptr<SettingsStore> store, QObject* parent = nullptr);
+    SchedulerController(const Clock& clock, PowerBackend* power, IdleTime* idle,
+                        std::unique_ptr<SettingsStore> store, QObject* parent = nullptr);
 
+    // The task itself, for the tests of its owner; views read status().
     ScheduledTask& task() const { return *m_task; }
+    // The task as it stands now; statusChanged() tells each change.
+    TaskStatus status() const;
+    // Refreshes the remaining span from the clock, for a text shown outside a tick: now -
+    // the end in milliseconds, as progressChanged() gives it.
+    qint64 refreshRemainingSpan();
+    // What the system says of the action now (possible when there is no power backend).
+    PowerAvailability availability(PowerAction action) const;
+    // Why the last arm refused the action as unavailable, in the system's words.
+    QString refusal() const;
     const Plan& plan() const { return m_plan; }
     bool switchOn(SettingsSwitch which) const;
     int language() const { return m_language; }
@@ -78,6 +93,11 @@ public:
     void postponeTask(quint64 id);
     void cancelTask(quint64 id);
 
+    // The task's two timers, by the names the design gives them: the countdown's tick and
+    // the reminders' check.
+    void timerGorevTimer();
+    void timerBildirimTimer();
+
 Q_SIGNALS:
     // Show this plan (buttons, radios, fields, description).
     void planChanged(const qz::Plan& plan);
@@ -91,6 +111,20 @@ Q_SIGNALS:
     // The settings could not be stored. Told once until a save succeeds.
     void saveFailed();
 
+    // The task's status changed (armed, ended, postponed, its end moved, its action asked).
+    void statusChanged(const qz::TaskStatus& status);
+    // The ring, every second while armed: its maximum and value, and now - the end in
+    // milliseconds. Apart from the status, which changes seldom.
+    void progressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs);
+    // A reminder point (5, 3, 1 minutes) is reached.
+    void reminderDue(qint64 remainingSpanMSecs);
+    // The armed task's end moved by a postpone.
+    void postponed();
+    // The system refused the action, or could not be asked: error in its own words.
+    void actionFailed(qz::PowerAction action, const QString& error);
+    // The end passed while the computer slept or the program was stopped: not carried out.
+    void actionMissed(qz::PowerAction action, const QDateTime& dueTime);
+
 private:
     enum class SaveMoment { Choice, End };
     void saveAt(SaveMoment moment);
@@ -98,6 +132,7 @@ private:
     void registerLogonStart();
     void taskArmedChanged(bool armed);
     void taskPostponed(const QDateTime& dueTime);
+    void publishStatus();
     ArmResult armPlan(const Plan& plan);
 
     std::unique_ptr<SettingsStore> m_store;
@@ -119,6 +154,7 @@ private:
     bool m_saveFailureTold = false;
     QString m_logonFailureTold; // the logon failure last told, until one succeeds
     quint64 m_taskId = 0;
+    TaskStatus m_published; // the status last told
 };
 
 } // namespace qz

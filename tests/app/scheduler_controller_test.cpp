@@ -2,7 +2,8 @@
 // saves held meanwhile, tells a refused logon entry once, and keeps the plan and the task
 // together whatever sends the command. No window: its signals are logged as a window would
 // show them.
-#include "app/controller/task_controller.h"
+#include "app/controller/scheduler_controller.h"
+#include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "support/manual_clock.h"
 
@@ -25,35 +26,36 @@ const char* switchName(SettingsSwitch which) {
     return "swBaslangic";
 }
 
-class TaskControllerTest : public ::testing::Test {
+class SchedulerControllerTest : public ::testing::Test {
 protected:
-    TaskControllerTest() {
-        QObject::connect(&controller, &TaskController::planChanged, [this](const Plan& p) {
+    SchedulerControllerTest() {
+        QObject::connect(&controller, &SchedulerController::planChanged, [this](const Plan& p) {
             log.push_back("plan " + std::string(namesOf(p.action).stored));
         });
-        QObject::connect(&controller, &TaskController::switchChanged,
+        QObject::connect(&controller, &SchedulerController::switchChanged,
                          [this](SettingsSwitch which, bool on) {
                              log.push_back(std::string(switchName(which)) + (on ? " on" : " off"));
                          });
-        QObject::connect(&controller, &TaskController::languageChanged, [this](int language) {
+        QObject::connect(&controller, &SchedulerController::languageChanged, [this](int language) {
             log.push_back("language " + std::to_string(language));
         });
-        QObject::connect(&controller, &TaskController::logonEntryFailed,
+        QObject::connect(&controller, &SchedulerController::logonEntryFailed,
                          [this](const QString& reason) { errors.push_back(reason.toStdString()); });
     }
 
     std::shared_ptr<FakeRegistryState> key = std::make_shared<FakeRegistryState>();
     std::shared_ptr<FakeRunAtStartupState> run = std::make_shared<FakeRunAtStartupState>();
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 25))};
-    TaskController controller{clock, nullptr, nullptr,
-                              std::make_unique<SettingsStore>(
-                                  std::make_unique<FakeRegistry>(key),
-                                  std::make_unique<FakeRunAtStartup>(run), "/opt/qz/qzscheduler")};
+    SchedulerController controller{
+        clock, nullptr, nullptr,
+        std::make_unique<SettingsStore>(std::make_unique<FakeRegistry>(key),
+                                        std::make_unique<FakeRunAtStartup>(run),
+                                        "/opt/qz/qzscheduler")};
     Log log;
     Log errors;
 };
 
-TEST_F(TaskControllerTest, AppliesInOrderAndSavesOnceWithEverythingApplied) {
+TEST_F(SchedulerControllerTest, AppliesInOrderAndSavesOnceWithEverythingApplied) {
     key->values["swUstte"] = {true, "0"};
     key->values["swBaslangic"] = {true, "1"};
     key->values["swBildirim"] = {true, "0"};
@@ -67,7 +69,7 @@ TEST_F(TaskControllerTest, AppliesInOrderAndSavesOnceWithEverythingApplied) {
     EXPECT_EQ(run->entry, "/opt/qz/qzscheduler");
 }
 
-TEST_F(TaskControllerTest, FirstStartTakesTheSystemsLanguageAndSavesOnce) {
+TEST_F(SchedulerControllerTest, FirstStartTakesTheSystemsLanguageAndSavesOnce) {
     controller.create(1);
     EXPECT_EQ(log, (Log{"swUstte off", "language 1", "plan shutdown"}));
     EXPECT_EQ(key->writeLog, (Log{"swBildirim=1", "swUstte=0", "swBaslangic=0",
@@ -75,7 +77,7 @@ TEST_F(TaskControllerTest, FirstStartTakesTheSystemsLanguageAndSavesOnce) {
     EXPECT_EQ(run->entry, std::nullopt);
 }
 
-TEST_F(TaskControllerTest, UnreadableStoreAppliesAndSavesNothing) {
+TEST_F(SchedulerControllerTest, UnreadableStoreAppliesAndSavesNothing) {
     key->values["swUstte"] = {true, "0"};
     key->readsFail = true;
     controller.create(1);
@@ -83,7 +85,7 @@ TEST_F(TaskControllerTest, UnreadableStoreAppliesAndSavesNothing) {
     EXPECT_EQ(key->writeLog, Log{});
 }
 
-TEST_F(TaskControllerTest, RefusedLogonEntryIsToldOnceAndTheLoadGoesOn) {
+TEST_F(SchedulerControllerTest, RefusedLogonEntryIsToldOnceAndTheLoadGoesOn) {
     key->values["swBaslangic"] = {true, "1"};
     key->values["swBildirim"] = {true, "0"};
     key->values["dil"] = {true, "1"};
@@ -112,7 +114,7 @@ TEST_F(TaskControllerTest, RefusedLogonEntryIsToldOnceAndTheLoadGoesOn) {
 // leaves the plan as it was and shows nothing; an armed one becomes the plan and is stored;
 // a postpone moves the task's end but leaves the user's duration for the next task; a
 // reminder's choices act on their own task only.
-TEST_F(TaskControllerTest, RequestsPostponesAndRemindersKeepThePlanAndTheTaskTogether) {
+TEST_F(SchedulerControllerTest, RequestsPostponesAndRemindersKeepThePlanAndTheTaskTogether) {
     controller.create(2);
     controller.show();
     const Plan before = controller.plan();
@@ -159,7 +161,7 @@ TEST_F(TaskControllerTest, RequestsPostponesAndRemindersKeepThePlanAndTheTaskTog
 
 // A stored everyday task whose time or action does not read is not armed, and is told as
 // a refused re-arm is.
-TEST_F(TaskControllerTest, StoredEverydayTaskThatDoesNotReadIsTold) {
+TEST_F(SchedulerControllerTest, StoredEverydayTaskThatDoesNotReadIsTold) {
     const struct {
         const char* time;
         const char* action;
@@ -176,7 +178,7 @@ TEST_F(TaskControllerTest, StoredEverydayTaskThatDoesNotReadIsTold) {
                           {"swBaslangic", {true, "1"}}, {"dil", {true, "2"}},
                           {"hergun", {true, "1"}},      {"saat", {true, c.time}},
                           {"gorev", {true, c.action}}};
-        TaskController starting{
+        SchedulerController starting{
             clock, nullptr, nullptr,
             std::make_unique<SettingsStore>(std::make_unique<FakeRegistry>(stored),
                                             std::make_unique<FakeRunAtStartup>(run), "/opt/qz/q")};
@@ -194,7 +196,7 @@ TEST_F(TaskControllerTest, StoredEverydayTaskThatDoesNotReadIsTold) {
 }
 
 // 24:00 holds no time of day: Start refuses it, and the stored everyday time stays.
-TEST_F(TaskControllerTest, AnEverydayFieldWithoutATimeIsRefusedAndKeepsTheStoredOne) {
+TEST_F(SchedulerControllerTest, AnEverydayFieldWithoutATimeIsRefusedAndKeepsTheStoredOne) {
     controller.create(2);
     controller.show();
     Plan plan = controller.plan();
@@ -211,7 +213,7 @@ TEST_F(TaskControllerTest, AnEverydayFieldWithoutATimeIsRefusedAndKeepsTheStored
 
 // Run at Startup turned off while an everyday task is armed stays off: the task then lives
 // while the program runs. The next everyday task armed turns it on again.
-TEST_F(TaskControllerTest, RunAtStartupTurnedOffUnderAnArmedEverydayTaskStaysOff) {
+TEST_F(SchedulerControllerTest, RunAtStartupTurnedOffUnderAnArmedEverydayTaskStaysOff) {
     controller.create(2);
     controller.show();
     ASSERT_EQ(controller.armRequest(PowerAction::Lock, TriggerMode::Everyday, "23:00"),
@@ -236,6 +238,41 @@ TEST_F(TaskControllerTest, RunAtStartupTurnedOffUnderAnArmedEverydayTaskStaysOff
               ArmResult::Armed);
     EXPECT_TRUE(controller.switchOn(SettingsSwitch::RunAtStartup));
     EXPECT_EQ(run->entry, "/opt/qz/qzscheduler");
+}
+
+// The window, the tray and the command line read the task only through its status: one
+// signal for each change, none for a tick that changes nothing of it.
+TEST_F(SchedulerControllerTest, StatusTellsEachChangeOnce) {
+    std::vector<TaskStatus> told;
+    QObject::connect(&controller, &SchedulerController::statusChanged,
+                     [&told](const TaskStatus& status) { told.push_back(status); });
+    EXPECT_EQ(controller.status(), TaskStatus{});
+
+    ASSERT_EQ(controller.armRequest(PowerAction::Lock, TriggerMode::FromNow, "00:20"),
+              ArmResult::Armed);
+    TaskStatus armed;
+    armed.armed = true;
+    armed.action = PowerAction::Lock;
+    armed.trigger = TriggerMode::FromNow;
+    armed.due = clock.now().addSecs(20 * 60);
+    armed.waitsFor = TaskWait::DueTime;
+    armed.canPostpone = true;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back(), armed);
+
+    clock.advanceMSecs(1000);
+    controller.timerGorevTimer();
+    EXPECT_EQ(told.size(), 1u); // the ring moved; the status did not
+
+    ASSERT_TRUE(controller.postpone());
+    armed.due = armed.due->addSecs(10 * 60);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), armed);
+    EXPECT_EQ(controller.status(), armed);
+
+    controller.stop();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back(), TaskStatus{});
 }
 
 } // namespace

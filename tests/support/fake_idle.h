@@ -1,0 +1,20 @@
+#pragma once
+
+#include "power/idle_time.h"
+
+#include <cstdint>
+
+namespace qz {
+
+// Idle time as the test sets it: the seconds since the last input, and whether it can be
+// measured at all.
+struct FakeIdle : IdleTime {
+    explicit FakeIdle(std::uint32_t idleFor = 100) : seconds(idleFor) {}
+
+    std::uint32_t seconds;
+    bool canMeasure = true;
+    std::uint32_t idleSeconds() override { return seconds; }
+    bool measurable() const override { return canMeasure; }
+};
+
+} // namespace qz
