@@ -6,12 +6,12 @@
 #include "app/composition.h"
 #include "app/user_prompts.h"
 #include "reminders/notifier.h"
-#include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "settings/settings_store.h"
 #include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
+#include "task/scheduled_task.h"
 
 #include <QString>
 #include <QWidget>

@@ -3,9 +3,9 @@
 // together whatever sends the command. No window: its signals are logged as a window would
 // show them.
 #include "app/controller/scheduler_controller.h"
-#include "schedule/scheduled_task.h"
 #include "settings/fake_registry.h"
 #include "support/manual_clock.h"
+#include "task/scheduled_task.h"
 
 #include <gtest/gtest.h>
 

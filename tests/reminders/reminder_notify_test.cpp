@@ -2,10 +2,10 @@
 #include "reminders/dbus_notifier.h"
 #include "reminders/reminder_decision.h"
 #include "schedule/countdown_math.h"
-#include "schedule/scheduled_task.h"
 #include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/mock_bus.h"
+#include "task/scheduled_task.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QTest>

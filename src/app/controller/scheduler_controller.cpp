@@ -2,7 +2,7 @@
 
 #include "schedule/countdown_math.h"
 #include "schedule/date_time.h"
-#include "schedule/scheduled_task.h"
+#include "task/scheduled_task.h"
 
 #include <QTime>
 

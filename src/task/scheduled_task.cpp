@@ -1,4 +1,4 @@
-#include "schedule/scheduled_task.h"
+#include "task/scheduled_task.h"
 
 #include "power/idle_time.h"
 #include "power/power_executor.h"

@@ -1,9 +1,9 @@
 // The task's life on its own: arming, the end and what became of the action, over a manual
 // clock and a backend that only records. The timers are driven by hand.
-#include "schedule/scheduled_task.h"
 #include "support/fake_idle.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
+#include "task/scheduled_task.h"
 
 #include <QSignalSpy>
 
