@@ -48,7 +48,6 @@ int main(int argc, char* argv[]) {
     // Lets Wayland desktops match the window with the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("qzscheduler"));
     TAnaform Anaform(qz::defaultAnaformDeps());
-    app.setWindowIcon(Anaform.windowIcon()); // message boxes too
     // The end of the session ends the program as its close button does, and a session
     // manager that asks for the program's data to be saved gets it saved.
     termination.setHandler([&Anaform] { Anaform.CloseButtonClick(); });
