@@ -73,8 +73,6 @@ TAnaform::TAnaform(qz::AnaformDeps deps, QWidget* parent)
     connectHandlers();
     connectController();
     setUpKeyboardAndReaders();
-    if (m_deps.makeNotifier)
-        m_notifier = m_deps.makeNotifier(qzTrayIcon1->systemTrayIcon());
     createTrayMenu();
     FormCreate();
 }

@@ -59,6 +59,7 @@ void TAnaform::startBesideTheWindow() {
     // the application's icon would be converted for it once more when it is.
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(windowIcon());
+    notifier(); // reminders are shown from the first show on
     // The errors of the creation and the first show, over the window now that it is there.
     m_heldPrompts->release();
     if (!m_versionCheckStarted && m_deps.makeUpdater) {

@@ -36,16 +36,23 @@ void TAnaform::createTrayMenu() {
     m_quitAction = m_trayMenu->addAction(QString(), this, &TAnaform::CloseButtonClick);
     connect(m_trayMenu, &QMenu::aboutToShow, this, &TAnaform::refreshTrayMenu);
     qzTrayIcon1->setMenu(m_trayMenu);
-    if (m_notifier)
-        m_notifier->setActionHandler([this](const QString& key) {
-            const QString choice = key.section(QLatin1Char(' '), 0, 0);
-            const quint64 taskId = key.section(QLatin1Char(' '), 1).toULongLong();
-            if (choice == kPostpone)
-                m_controller->postponeTask(taskId);
-            else if (choice == kCancel)
-                m_controller->cancelTask(taskId);
-        });
     refreshTrayMenu();
+}
+
+qz::Notifier* TAnaform::notifier() {
+    if (!m_notifier && m_deps.makeNotifier) {
+        m_notifier = m_deps.makeNotifier(qzTrayIcon1->systemTrayIcon());
+        if (m_notifier)
+            m_notifier->setActionHandler([this](const QString& key) {
+                const QString choice = key.section(QLatin1Char(' '), 0, 0);
+                const quint64 taskId = key.section(QLatin1Char(' '), 1).toULongLong();
+                if (choice == kPostpone)
+                    m_controller->postponeTask(taskId);
+                else if (choice == kCancel)
+                    m_controller->cancelTask(taskId);
+            });
+    }
+    return m_notifier.get();
 }
 
 void TAnaform::refreshTrayMenu() {
