@@ -67,8 +67,6 @@ TAnaform::TAnaform(qz::SchedulerController& controller, qz::AnaformDeps deps, QW
     connectHandlers();
     connectController();
     setUpKeyboardAndReaders();
-    if (m_deps.makeNotifier)
-        m_notifier = m_deps.makeNotifier(qzTrayIcon1->systemTrayIcon());
     createTrayMenu();
     FormCreate();
 }

@@ -213,6 +213,9 @@ private:
 
     // Tray menu, tip and reminder choices, in anaform_tray.cpp.
     void createTrayMenu();
+    // The reminder notifier, made at the first show or at the first call before it: it is
+    // made over the tray icon, whose making waits on the session bus.
+    qz::Notifier* notifier();
     void refreshTrayMenu();
     void refreshTrayTip();
     QList<qz::NotifierAction> reminderActions() const;

@@ -55,6 +55,11 @@ void TAnaform::prepareFirstShow() {
 }
 
 void TAnaform::startBesideTheWindow() {
+    // The window's icon for the message boxes too, from now: set before the window was made,
+    // the application's icon would be converted for it once more when it is.
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(windowIcon());
+    notifier(); // reminders are shown from the first show on
     // The errors of the creation and the first show, over the window now that it is there.
     m_heldPrompts->release();
     if (!m_versionCheckStarted && m_deps.makeUpdater) {

@@ -117,9 +117,9 @@ void TAnaform::taskMissed(qz::PowerAction action, const QDateTime& dueTime) {
 }
 
 void TAnaform::notifyOutcome(const QString& text) {
-    if (m_notifier)
-        m_notifier->showReminder(QString::fromLatin1(kOutcomeNotification),
-                                 QString::fromUtf8(qz::kProgramTitle), text);
+    if (qz::Notifier* n = notifier())
+        n->showReminder(QString::fromLatin1(kOutcomeNotification),
+                        QString::fromUtf8(qz::kProgramTitle), text);
 }
 
 void TAnaform::showNotice(std::function<QString()> compose) {

@@ -25,21 +25,28 @@ void TAnaform::createTrayMenu() {
     m_quitAction = m_trayMenu->addAction(QString(), this, &TAnaform::CloseButtonClick);
     connect(m_trayMenu, &QMenu::aboutToShow, this, &TAnaform::refreshTrayMenu);
     qzTrayIcon1->setMenu(m_trayMenu);
-    if (m_notifier)
-        m_notifier->setActionHandler([this](const QString& key) {
-            const std::optional<qz::ReminderChoiceKey> read = qz::readReminderChoice(key);
-            if (!read)
-                return;
-            switch (read->choice) {
-            case qz::ReminderChoice::Postpone:
-                m_controller->postponeTask(read->taskId);
-                break;
-            case qz::ReminderChoice::Cancel:
-                m_controller->cancelTask(read->taskId);
-                break;
-            }
-        });
     refreshTrayMenu();
+}
+
+qz::Notifier* TAnaform::notifier() {
+    if (!m_notifier && m_deps.makeNotifier) {
+        m_notifier = m_deps.makeNotifier(qzTrayIcon1->systemTrayIcon());
+        if (m_notifier)
+            m_notifier->setActionHandler([this](const QString& key) {
+                const std::optional<qz::ReminderChoiceKey> read = qz::readReminderChoice(key);
+                if (!read)
+                    return;
+                switch (read->choice) {
+                case qz::ReminderChoice::Postpone:
+                    m_controller->postponeTask(read->taskId);
+                    break;
+                case qz::ReminderChoice::Cancel:
+                    m_controller->cancelTask(read->taskId);
+                    break;
+                }
+            });
+    }
+    return m_notifier.get();
 }
 
 void TAnaform::refreshTrayMenu() {

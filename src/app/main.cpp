@@ -52,7 +52,6 @@ int main(int argc, char* argv[]) {
     qz::Composition program(qz::defaultAnaformDeps());
     TAnaform& Anaform = program.window();
     qz::SchedulerController& controller = program.controller();
-    app.setWindowIcon(Anaform.windowIcon()); // message boxes too
     // The end of the session ends the program as its close button does, and a session
     // manager that asks for the program's data to be saved gets it saved.
     termination.setHandler([&Anaform] { Anaform.CloseButtonClick(); });

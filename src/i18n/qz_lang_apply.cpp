@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFont>
 
+#include <algorithm>
+
 using qz::TranslationTable;
 
 namespace {
@@ -101,6 +103,13 @@ bool TqzLangApplier::isExcluded(const QString& component, const QString& path) c
         return true;
     if (path.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
         return true;
+    // Entries for a whole class ("!Class.Property") are few, often none: the component is
+    // only looked up among the owner's children when one exists.
+    const bool classEntries = std::any_of(smart.cbegin(), smart.cend(), [](const QString& entry) {
+        return entry.startsWith(QLatin1Char('!'));
+    });
+    if (!classEntries)
+        return false;
     if (const QObject* object = rowObject(component)) {
         const QString cls = shortClassName(object);
         if (smart.contains(QLatin1Char('!') + cls + QLatin1Char('.') + path, Qt::CaseInsensitive))

@@ -44,6 +44,40 @@ private:
     std::unique_ptr<LogindBackend> m_logind;
 };
 
+// Opens the measurement chosen at start-up when it is first asked for: the X11 one opens a
+// display connection of its own, which the window should not wait for to show.
+class IdleTimeOnFirstUse : public IdleTime {
+public:
+    explicit IdleTimeOnFirstUse(bool wayland) : m_wayland(wayland) {}
+
+    std::uint32_t idleSeconds() override { return idle().idleSeconds(); }
+    bool measurable() const override { return idle().measurable(); }
+
+private:
+    IdleTime& idle() const {
+        if (!m_idle)
+            m_idle = open();
+        return *m_idle;
+    }
+
+    std::unique_ptr<IdleTime> open() const {
+        std::unique_ptr<IdleTime> idle;
+        if (m_wayland) {
+            idle = createDBusIdleTime(QDBusConnection::sessionBus());
+        } else {
+            idle = createX11IdleTime();
+            if (!idle)
+                idle = createDBusIdleTime(QDBusConnection::sessionBus());
+        }
+        if (!idle)
+            idle = std::make_unique<UnknownIdleTime>();
+        return idle;
+    }
+
+    const bool m_wayland;
+    mutable std::unique_ptr<IdleTime> m_idle;
+};
+
 } // namespace
 
 std::unique_ptr<PowerBackend> createPowerBackend() {
@@ -51,22 +85,12 @@ std::unique_ptr<PowerBackend> createPowerBackend() {
 }
 
 std::unique_ptr<IdleTime> createIdleTime() {
-    std::unique_ptr<IdleTime> idle;
     // Under Wayland the X server (if any) only sees input to X clients, so it would report
     // the user idle while they type elsewhere: ask the compositor's monitor only.
     const bool wayland =
         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
         (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("DISPLAY"));
-    if (wayland) {
-        idle = createDBusIdleTime(QDBusConnection::sessionBus());
-    } else {
-        idle = createX11IdleTime();
-        if (!idle)
-            idle = createDBusIdleTime(QDBusConnection::sessionBus());
-    }
-    if (!idle)
-        idle = std::make_unique<UnknownIdleTime>();
-    return idle;
+    return std::make_unique<IdleTimeOnFirstUse>(wayland);
 }
 
 } // namespace qz

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTimer>
@@ -21,9 +22,6 @@ TqzTrayIcon::TqzTrayIcon(QWidget* window, QObject* parent)
         carryOut(m_clicks.due(m_clickClock.elapsed()));
         waitForToTray(); // a timer may fire a little early
     });
-    updatePicture();
-    m_icon.setToolTip(m_hint);
-    connect(&m_icon, &QSystemTrayIcon::activated, this, &TqzTrayIcon::onActivated);
     if (m_window)
         m_window->installEventFilter(this);
     // Put up once the event loop runs: finding the tray takes round trips to the desktop
@@ -32,9 +30,25 @@ TqzTrayIcon::TqzTrayIcon(QWidget* window, QObject* parent)
     QTimer::singleShot(0, this, &TqzTrayIcon::showWhenTrayAppears);
 }
 
+QSystemTrayIcon* TqzTrayIcon::systemTrayIcon() {
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(picture(), this);
+        m_icon->setToolTip(m_hint);
+        m_icon->setContextMenu(m_menu);
+        connect(m_icon, &QSystemTrayIcon::activated, this, &TqzTrayIcon::onActivated);
+    }
+    return m_icon;
+}
+
+void TqzTrayIcon::setMenu(QMenu* menu) {
+    m_menu = menu;
+    if (m_icon)
+        m_icon->setContextMenu(menu);
+}
+
 void TqzTrayIcon::showWhenTrayAppears() {
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_icon.show();
+        systemTrayIcon()->show();
         if (m_trayWatch)
             m_trayWatch->stop();
         return;
@@ -52,27 +66,34 @@ void TqzTrayIcon::showWhenTrayAppears() {
 TqzTrayIcon::~TqzTrayIcon() {
     if (m_window)
         m_window->removeEventFilter(this);
-    m_icon.hide();
+    if (m_icon)
+        m_icon->hide();
 }
 
-void TqzTrayIcon::updatePicture() {
+QIcon TqzTrayIcon::picture() const {
     // The window's icon, which falls back to the application's; a stock picture rather
     // than an empty (invisible) tray entry when neither is set yet.
     QIcon icon = m_window ? m_window->windowIcon() : QApplication::windowIcon();
     if (icon.isNull())
         icon = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
-    m_icon.setIcon(icon);
+    return icon;
+}
+
+void TqzTrayIcon::updatePicture() {
+    if (m_icon)
+        m_icon->setIcon(picture());
 }
 
 void TqzTrayIcon::setHint(const QString& hint) {
     if (hint == m_hint)
         return;
     m_hint = hint;
-    m_icon.setToolTip(hint);
+    if (m_icon)
+        m_icon->setToolTip(hint);
 }
 
 bool TqzTrayIcon::isEnabled() const {
-    return m_icon.isVisible();
+    return m_icon && m_icon->isVisible();
 }
 
 void TqzTrayIcon::minimizeApp() {
@@ -96,7 +117,7 @@ void TqzTrayIcon::startInTray() {
         return;
     m_hideOnMinimize = true;
     if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_icon.show();
+        systemTrayIcon()->show();
     else
         m_window->showMinimized();
 }

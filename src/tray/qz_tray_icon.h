@@ -57,10 +57,12 @@ public:
     void startInTray();
     void restoreApp();
     // The menu of the icon; owned by the caller.
-    void setMenu(QMenu* menu) { m_icon.setContextMenu(menu); }
+    void setMenu(QMenu* menu);
 
-    // The Qt icon underneath, for tray messages (the Windows reminders).
-    QSystemTrayIcon* systemTrayIcon() { return &m_icon; }
+    // The Qt icon underneath, for tray messages (the Windows reminders). Made at the first
+    // call, or once the event loop runs and a tray is there: making it asks the session bus
+    // for a tray host, which the window's first appearance need not wait for.
+    QSystemTrayIcon* systemTrayIcon();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,10 +74,12 @@ private:
     bool windowShown() const;
     void hideIfWanted();
     void updatePicture();
+    QIcon picture() const;
     void showWhenTrayAppears();
 
     QPointer<QWidget> m_window;
-    QSystemTrayIcon m_icon;
+    QSystemTrayIcon* m_icon = nullptr;
+    QPointer<QMenu> m_menu;
     QString m_hint;
     bool m_hideOnMinimize = true;
     bool m_toTaskbar = false;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -42,25 +41,49 @@ QString readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.read(64 * 1024)) : QString();
 }
 
+// The value of the first line of `text` that `value` gives one for, else an empty string.
+template <typename Value> QString firstLineValue(const QString& text, Value value) {
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        if (const QStringView found = value(line); !found.isEmpty())
+            return found.toString();
+    }
+    return {};
+}
+
 // The login session: XDG_SESSION_ID, else the session scope logind put this process in,
 // else the user's graphical session (what logind names as the user's display). A desktop
 // that starts programs outside any session then still reaches its own session's copy.
 QString sessionId() {
+    // Plain string work rather than regular expressions: compiling one costs more than the
+    // whole look-up, and this runs before the window can show.
     QString id = qEnvironmentVariable("XDG_SESSION_ID");
     if (id.isEmpty()) {
-        static const QRegularExpression scope(QStringLiteral("/session-([^/.]+)\\.scope$"),
-                                              QRegularExpression::MultilineOption);
-        id = scope.match(readFile(QStringLiteral("/proc/self/cgroup"))).captured(1);
+        // The scope's name ends a line: ".../session-<id>.scope", the id free of '/' and '.'.
+        id = firstLineValue(readFile(QStringLiteral("/proc/self/cgroup")), [](QStringView line) {
+            const QStringView suffix = u".scope";
+            const QStringView prefix = u"/session-";
+            if (!line.endsWith(suffix))
+                return QStringView();
+            line.chop(suffix.size());
+            const qsizetype start = line.lastIndexOf(prefix);
+            if (start < 0 || line.indexOf(u'.', start) >= 0 || line.indexOf(u'/', start + 1) >= 0)
+                return QStringView();
+            return line.sliced(start + prefix.size());
+        });
     }
     if (id.isEmpty()) {
-        static const QRegularExpression display(QStringLiteral("^DISPLAY=(.+)$"),
-                                                QRegularExpression::MultilineOption);
-        id = display.match(readFile(QStringLiteral("/run/systemd/users/%1").arg(::getuid())))
-                 .captured(1);
+        id = firstLineValue(readFile(QStringLiteral("/run/systemd/users/%1").arg(::getuid())),
+                            [](QStringView line) {
+                                const QStringView key = u"DISPLAY=";
+                                return line.startsWith(key) ? line.sliced(key.size())
+                                                            : QStringView();
+                            });
     }
     // Part of a file name: nothing but letters, digits and a few marks, and short.
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9_.-]"));
-    return id.remove(unsafe).left(32);
+    id.removeIf([](QChar c) {
+        return !(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'.' && c != u'-';
+    });
+    return id.left(32);
 }
 
 } // namespace
