@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/user_prompts.h"
-#include "power/idle_time.h"
 #include "power/power_backend.h"
 #include "reminders/notifier.h"
 #include "schedule/clock.h"
+#include "sensors/idle_time.h"
 #include "settings/settings_store.h"
 #include "update/update_task.h"
 #include "update/update_window.h"

@@ -2,10 +2,10 @@
 
 #include "app/user_prompts.h"
 #include "i18n/system_language.h"
-#include "power/idle_time.h"
 #include "power/power_backend.h"
 #include "reminders/notifier.h"
 #include "schedule/clock.h"
+#include "sensors/idle_time.h"
 #include "settings/settings_store.h"
 #include "settings/user_settings.h"
 #include "update/updater.h"

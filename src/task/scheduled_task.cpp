@@ -1,7 +1,7 @@
 #include "task/scheduled_task.h"
 
-#include "power/idle_time.h"
 #include "power/power_executor.h"
+#include "sensors/idle_time.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "power/idle_time.h"
 #include "power/win32_backend.h"
 #include "schedule/power_action.h"
+#include "sensors/idle_time.h"
 
 #include <windows.h>
 

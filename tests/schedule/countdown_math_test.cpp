@@ -1,6 +1,6 @@
-#include "power/idle_time.h"
 #include "schedule/countdown_math.h"
 #include "schedule/date_time.h"
+#include "sensors/idle_time.h"
 
 #include <QTimeZone>
 

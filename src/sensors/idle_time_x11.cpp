@@ -1,4 +1,4 @@
-#include "power/idle_time_x11.h"
+#include "sensors/idle_time_x11.h"
 
 // Xlib's macros (None, Bool, Status) clash with Qt: this file stays free of Qt headers.
 #include <X11/Xlib.h>

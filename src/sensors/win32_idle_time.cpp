@@ -1,4 +1,4 @@
-#include "power/idle_time.h"
+#include "sensors/idle_time.h"
 
 #include <windows.h>
 

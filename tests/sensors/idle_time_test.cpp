@@ -1,6 +1,6 @@
-#include "power/idle_time.h"
-#include "power/idle_time_dbus.h"
-#include "power/idle_time_x11.h"
+#include "sensors/idle_time.h"
+#include "sensors/idle_time_dbus.h"
+#include "sensors/idle_time_x11.h"
 #include "support/mock_bus.h"
 
 #include <QProcess>

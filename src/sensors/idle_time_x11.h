@@ -1,6 +1,6 @@
 #pragma once
 
-#include "power/idle_time.h"
+#include "sensors/idle_time.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "power/idle_time_dbus.h"
+#include "sensors/idle_time_dbus.h"
 
 #include <QDBusMessage>
 #include <QDBusReply>
