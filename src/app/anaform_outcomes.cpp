@@ -2,8 +2,8 @@
 // refused by the system at the end, or skipped because its time passed unseen.
 #include "app/anaform.h"
 
+#include "app/power_reason_text.h"
 #include "app/user_prompts.h"
-#include "i18n/power_reason_text.h"
 #include "i18n/program_titles.h"
 #include "reminders/notifier.h"
 #include "schedule/phrases.h"

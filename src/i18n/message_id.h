@@ -30,7 +30,7 @@ enum class MessageId {
     UnreadableTime = 24,     // a request's time that is not HH:MM
     AuthorisationAsked = 25, // %1 the action
     LogonEntryNotRemoved = 26,
-    // What the system's refusals and failures mean (i18n/power_reason_text.h).
+    // What the system's refusals and failures mean (app/power_reason_text.h).
     ReasonNotSupported = 27,
     ReasonSuspendNotSupported = 28,
     ReasonHibernationNotSetUp = 29,

@@ -1,5 +1,5 @@
+#include "app/power_reason_text.h"
 #include "i18n/language_index.h"
-#include "i18n/power_reason_text.h"
 #include "i18n/program_translation.h"
 #include "i18n/translation_table.h"
 

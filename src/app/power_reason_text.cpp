@@ -1,4 +1,4 @@
-#include "i18n/power_reason_text.h"
+#include "app/power_reason_text.h"
 
 #include "schedule/row_table.h"
 
