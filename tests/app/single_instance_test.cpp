@@ -223,9 +223,9 @@ TEST_F(SingleInstanceTest, AClientThatCannotBeTakenForWantOfDescriptorsWaitsWith
     const QByteArray line = QByteArray::number(QDeadlineTimer(10000).deadline()) + " status\n";
     ASSERT_EQ(::send(client, line.constData(), size_t(line.size()), MSG_NOSIGNAL), line.size());
     g_acceptCalls = 0;
-    QEventLoop loop;
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    // Qt's own wait, not a loop object made here: the sanitizer checks a new object's type
+    // through a pipe, which the full table refuses, and would report a false error.
+    QTest::qWait(1000);
     const int attempts = g_acceptCalls;
     table.release();
     EXPECT_GT(attempts, 0);
