@@ -20,8 +20,11 @@ SchedulerController::SchedulerController(const Clock& clock, PowerBackend* power
     connect(m_task, &ScheduledTask::aboutToCarryOut, this, &SchedulerController::save);
     connect(m_task, &ScheduledTask::outcomeAwaited, this, &SchedulerController::publishStatus);
     // A step with the value 0 is a new start: armed again for the next day, or restarted by
-    // input, so the end moved.
-    connect(m_task, &ScheduledTask::progressChanged, this, &SchedulerController::publishStatus);
+    // input, so the end moved. The other steps of the one-second tick move nothing.
+    connect(m_task, &ScheduledTask::progressChanged, this, [this](quint32, quint32 value) {
+        if (value == 0)
+            publishStatus();
+    });
     connect(m_task, &ScheduledTask::progressChanged, this, &SchedulerController::progressChanged);
     connect(m_task, &ScheduledTask::reminderDue, this, &SchedulerController::reminderDue);
     connect(m_task, &ScheduledTask::failed, this, &SchedulerController::actionFailed);
@@ -347,6 +350,7 @@ void SchedulerController::taskPostponed(const QDateTime& dueTime) {
         m_plan.fields.specifiedTime = QTime(dueTime.time().hour(), dueTime.time().minute());
         Q_EMIT planChanged(m_plan);
     }
+    publishStatus(); // the end moved
     Q_EMIT postponed();
 }
 
