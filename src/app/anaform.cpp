@@ -222,6 +222,13 @@ void TAnaform::createScheduleArea() {
         radio->setFont(tahoma(13, true));
         m_triggerRadios[static_cast<std::size_t>(row.mode)] = radio;
     }
+    // A trigger without a radio row of its own is chosen through the radio it shares.
+    for (qz::TriggerMode mode : qz::kAllTriggerModes) {
+        for (const TriggerRadioRow& row : kTriggerRadios) {
+            if (qz::triggerOf(row.mode).radio == qz::triggerOf(mode).radio)
+                m_triggerRadios[static_cast<std::size_t>(mode)] = radioOf(row.mode);
+        }
+    }
     radioOf(qz::TriggerMode::FromNow)->setChecked(true);
 
     dateEditBelirtilenSure = named<TqzDateEdit>(panelCenter, "dateEditBelirtilenSure");

@@ -36,8 +36,9 @@ void TAnaform::connectHandlers() {
 
     for (TqzButton* b : m_actionButtons)
         connect(b, &TqzButton::OnClick, this, &TAnaform::actionButtonClick);
-    for (TqzRadioButton* r : m_triggerRadios)
-        connect(r, &TqzRadioButton::OnClick, this, &TAnaform::radioSuandanitibarenClick);
+    for (const qz::window_rows::TriggerRadioRow& row : qz::window_rows::kTriggerRadios)
+        connect(radioOf(row.mode), &TqzRadioButton::OnClick, this,
+                &TAnaform::radioSuandanitibarenClick);
     connect(lblNotice, &TqzLabel::OnClick, this, [this] { showNotice(nullptr); });
     for (TqzTimeEdit* t : m_timeFields)
         connect(t, &TqzTimeEdit::OnChange, this, &TAnaform::fieldChange);

@@ -55,6 +55,23 @@ QString TAnaform::refusalText(qz::ArmResult result, qz::PowerAction action) cons
         return message(qz::MessageId::UnreadableTime);
     case qz::ArmResult::StoredTaskUnreadable:
         return message(qz::MessageId::StoredTaskUnreadable);
+    case qz::ArmResult::ThresholdOutOfRange:
+        return message(qz::MessageId::ThresholdOutOfRange);
+    case qz::ArmResult::ZeroDuration:
+        return message(qz::MessageId::ZeroQuietTime);
+    case qz::ArmResult::NoProgramNamed:
+        return message(qz::MessageId::NoProgramNamed);
+    case qz::ArmResult::NotAProcess:
+        return message(qz::MessageId::NotAProcess);
+    case qz::ArmResult::ProgramNotRunning: {
+        const QString close = m_controller->refusal();
+        return close.isEmpty() ? message(qz::MessageId::ProgramNotRunning)
+                               : message(qz::MessageId::ProgramNotRunning) + QLatin1Char('\n') +
+                                     message(qz::MessageId::CloseNames)
+                                         .arg(close.split(QLatin1Char('\n')).join(u", "));
+    }
+    case qz::ArmResult::NotMeasurable:
+        return message(qz::MessageId::NotMeasurable);
     case qz::ArmResult::Armed:
         break;
     }

@@ -71,13 +71,13 @@ struct TriggerRadioRow {
     int y;
 };
 
-// Top to bottom, as the radios stand.
-inline constexpr std::array<TriggerRadioRow, kTriggers.size()> kTriggerRadios{{
+// Top to bottom, as the radios stand. The work-done triggers share the idle-time radio.
+inline constexpr auto kTriggerRadios = std::to_array<TriggerRadioRow>({
     {TriggerMode::FromNow, "From Now", 68},
     {TriggerMode::SpecifiedTime, "Specified Time", 104},
     {TriggerMode::IdleTime, "Idle Time", 140},
     {TriggerMode::Everyday, "Everyday", 175},
-}};
+});
 
 inline constexpr int kFieldHeight = 26;
 

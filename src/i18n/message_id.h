@@ -43,6 +43,14 @@ enum class MessageId {
     ReasonNoSession = 36,
     ReasonNothingLocked = 37,
     StoredTaskUnreadable = 38, // a stored everyday task that is not armed again
+    // The work-done triggers' refusals.
+    ThresholdOutOfRange = 39,
+    ZeroQuietTime = 40,
+    NoProgramNamed = 41,
+    NotAProcess = 42,
+    ProgramNotRunning = 43,
+    CloseNames = 44, // %1 the running programs' names close to the one asked for
+    NotMeasurable = 45,
 };
 
 // The row's key in the table.

@@ -13,6 +13,13 @@ enum class ArmResult {
     IdleNotMeasurable,    // idle time where input cannot be seen
     ActionUnavailable,    // the system says it cannot: ScheduledTask::refusal() says why
     StoredTaskUnreadable, // a stored everyday task whose time or action does not read
+    // The work-done triggers' own refusals.
+    ThresholdOutOfRange, // a quiet trigger's share or rate outside its range
+    ZeroDuration,        // a quiet trigger's duration of 00:00
+    NoProgramNamed,      // an empty program name
+    NotAProcess,         // a process number that is no running process of this user
+    ProgramNotRunning,   // a name no running program of this user has: refusal() names close ones
+    NotMeasurable,       // this system offers no reading for the quiet trigger
 };
 
 } // namespace qz

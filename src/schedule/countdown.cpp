@@ -8,6 +8,21 @@
 namespace qz {
 
 ArmResult Countdown::arm(TriggerMode mode, const ScheduleFields& fields, const QDateTime& now) {
+    const TriggerRow& trigger = triggerOf(mode);
+    if (trigger.kind == TriggerKind::Event) {
+        // What is awaited was checked by whoever watches for it.
+        m_mode = mode;
+        m_fields = fields;
+        await();
+        return ArmResult::Armed;
+    }
+    if (trigger.threshold) {
+        const int threshold = fields.*trigger.threshold;
+        if (threshold < trigger.range.minimum || threshold > trigger.range.maximum)
+            return ArmResult::ThresholdOutOfRange;
+        if (fields.*trigger.time == QTime(0, 0))
+            return ArmResult::ZeroDuration;
+    }
     const EndTimeResult end = computeEndTime(mode, fields, now);
     if (!end.endTime) {
         switch (end.error) {
@@ -19,7 +34,7 @@ ArmResult Countdown::arm(TriggerMode mode, const ScheduleFields& fields, const Q
             break;
         }
         // The only field that can hold something that is not a value is the date.
-        return triggerOf(mode).value == TriggerValue::Moment && !fields.specifiedDate.isValid()
+        return trigger.value == TriggerValue::Moment && !fields.specifiedDate.isValid()
                    ? ArmResult::ImpossibleDate
                    : ArmResult::Unreadable;
     }
@@ -45,8 +60,12 @@ void Countdown::start(const QDateTime& now, const QDateTime& endTime) {
     m_remainingSpanMSecs = std::min<qint64>(m_endUtc.msecsTo(m_startUtc), 0);
 }
 
-Countdown::TickResult Countdown::tick(const QDateTime& localNow,
-                                      std::optional<quint32> idleSeconds) {
+void Countdown::await() {
+    disarm();
+    m_armed = true;
+}
+
+Countdown::TickResult Countdown::tick(const QDateTime& localNow, bool conditionHolds) {
     // Local time is needed only to find the next run; the counting itself is done in UTC,
     // so each tick converts the time once instead of at every comparison.
     const QDateTime now = localNow.toUTC();
@@ -64,9 +83,18 @@ Countdown::TickResult Countdown::tick(const QDateTime& localNow,
 
     // A streak's count restarts whenever its condition breaks.
     const TriggerRow& trigger = triggerOf(m_mode);
-    if (trigger.kind == TriggerKind::Streak && (!idleSeconds || *idleSeconds == 0)) {
+    if (trigger.kind == TriggerKind::Streak && !conditionHolds) {
         start(localNow, endTimeAfter(localNow, m_fields.*trigger.time));
         result.idleRestarted = true;
+    }
+    if (awaitingEvent()) {
+        if (!conditionHolds) {
+            result.outcome = TickOutcome::Running;
+            result.armed = true;
+            return result;
+        }
+        start(localNow, localNow.addMSecs(kLastMinuteMSecs));
+        result.eventHappened = true;
     }
 
     const qint64 overdue = m_endUtc.msecsTo(now);
@@ -87,7 +115,7 @@ Countdown::TickResult Countdown::tick(const QDateTime& localNow,
 }
 
 bool Countdown::postpone(qint64 msecs) {
-    if (!m_armed || !triggerOf(m_mode).postponable)
+    if (!m_armed || awaitingEvent() || !triggerOf(m_mode).postponable)
         return false;
     m_endTime = m_endTime.addMSecs(msecs);
     m_endUtc = m_endUtc.addMSecs(msecs);
@@ -96,7 +124,7 @@ bool Countdown::postpone(qint64 msecs) {
 }
 
 bool Countdown::isDue(const QDateTime& now) const {
-    if (!m_armed || !now.isValid())
+    if (!m_armed || awaitingEvent() || !now.isValid())
         return false;
     const qint64 overdue = m_endUtc.msecsTo(now);
     return overdue >= 0 && overdue <= kMissedGraceMSecs;
@@ -125,11 +153,11 @@ bool Countdown::finish(const QDateTime& now) {
 }
 
 quint32 Countdown::ringMaximum() const {
-    return m_armed ? secondsBetween(m_endUtc, m_startUtc) : 0;
+    return m_armed && !awaitingEvent() ? secondsBetween(m_endUtc, m_startUtc) : 0;
 }
 
 quint32 Countdown::ringValue(const QDateTime& now) const {
-    if (!m_armed || !now.isValid())
+    if (!m_armed || awaitingEvent() || !now.isValid())
         return 0;
     const qint64 elapsed = m_startUtc.msecsTo(now);
     if (elapsed <= 0)
@@ -138,7 +166,7 @@ quint32 Countdown::ringValue(const QDateTime& now) const {
 }
 
 qint64 Countdown::refreshRemainingSpan(const QDateTime& now) {
-    if (m_armed && now.isValid())
+    if (m_armed && !awaitingEvent() && now.isValid())
         m_remainingSpanMSecs = std::min<qint64>(m_endUtc.msecsTo(now), 0);
     return m_remainingSpanMSecs;
 }

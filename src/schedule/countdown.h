@@ -15,7 +15,7 @@ namespace qz {
 // tick() from its one-second task timer and reports what tick() returns.
 //
 // The countdown follows the clock, not the number of ticks: the ring's value is the number of
-// whole seconds since arming (or since the last idle restart), clamped to the maximum, and
+// whole seconds since arming (or since the last restart of a streak), clamped to the maximum, and
 // the task is due at the first tick at which the clock has reached the end time. A tick that
 // finds the end time passed by more than a minute (the computer slept, or the program was
 // stopped at the due time) does not carry out the action: the task is dropped instead.
@@ -29,6 +29,9 @@ class Countdown {
 public:
     // Late ticks up to this much after the end time still carry the action out.
     static constexpr qint64 kMissedGraceMSecs = 60'000;
+    // An event's countdown, once what it awaits has happened: time to read the reminder and
+    // cancel or postpone.
+    static constexpr qint64 kLastMinuteMSecs = 60'000;
 
     enum class TickOutcome {
         NotArmed, // nothing to do
@@ -39,7 +42,8 @@ public:
 
     struct TickResult {
         TickOutcome outcome = TickOutcome::NotArmed;
-        bool idleRestarted = false; // idle-time task restarted for fresh input
+        bool idleRestarted = false; // a streak restarted: its condition broke
+        bool eventHappened = false; // an event's wait ended: the last minute starts
         bool armed = false;         // after this tick; false: the task is idle again
         quint32 ringMaximum = 0;
         quint32 ringValue = 0;
@@ -52,15 +56,15 @@ public:
     ArmResult arm(TriggerMode mode, const ScheduleFields& fields, const QDateTime& now);
     void disarm();
 
-    // One tick of the task timer. idleSeconds: whole seconds since the last keyboard or mouse
-    // input, consulted only in the idle-time mode; 0 restarts the countdown. Without a
-    // measurement (nullopt) the user counts as active, so an idle task never ends under a
-    // user whose input cannot be seen.
-    TickResult tick(const QDateTime& now, std::optional<quint32> idleSeconds);
+    // One tick of the task timer. conditionHolds is read by streaks and events only: a
+    // streak whose condition no longer holds (fresh input, work going on, no measurement)
+    // restarts its count; an event's holding condition (what it awaited has happened)
+    // starts its last minute.
+    TickResult tick(const QDateTime& now, bool conditionHolds);
 
     // Moves the end of an armed task by msecs (later when positive); the ring's maximum
-    // follows. Not for an idle-time task, whose input already restarts it. False when
-    // nothing was moved.
+    // follows. Not for a streak, whose condition already restarts it, nor for an event still
+    // waiting. False when nothing was moved.
     bool postpone(qint64 msecs);
 
     // The owner carried out the action of a Due tick. Returns true when an everyday task was
@@ -70,6 +74,8 @@ public:
     bool isDue(const QDateTime& now) const;
 
     bool isArmed() const { return m_armed; }
+    // An event task whose awaited event has not happened: it has no end time yet.
+    bool awaitingEvent() const { return m_armed && !m_endUtc.isValid(); }
     TriggerMode mode() const { return m_mode; }
     QDateTime endTime() const { return m_endTime; }
     // The end time in milliseconds since the epoch, without a local-time conversion.
@@ -93,6 +99,8 @@ public:
 
 private:
     void start(const QDateTime& now, const QDateTime& endTime);
+    // Armed with no end yet: an event's wait.
+    void await();
     // Everyday: next occurrence after both now and the current end; others: disarm.
     bool finish(const QDateTime& now);
 

@@ -50,9 +50,10 @@ EndTimeResult computeEndTime(TriggerMode mode, const ScheduleFields& fields, con
     if (!now.isValid())
         return result;
     const TriggerRow& trigger = triggerOf(mode);
-    const QTime time = fields.*trigger.time;
+    const QTime time = trigger.time ? fields.*trigger.time : QTime();
     switch (trigger.value) {
     case TriggerValue::Duration:
+    case TriggerValue::Threshold:
         if (time.isValid())
             result.endTime = endTimeAfter(now, time);
         break;
@@ -63,6 +64,8 @@ EndTimeResult computeEndTime(TriggerMode mode, const ScheduleFields& fields, con
         if (time.isValid())
             result.endTime = everydayEndTime(now, time);
         break;
+    case TriggerValue::Program:
+        break; // no end is known until the program has ended
     }
     if (result.endTime && !result.endTime->isValid()) {
         result.endTime.reset();

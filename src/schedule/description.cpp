@@ -1,6 +1,7 @@
 #include "schedule/description.h"
 
 #include "schedule/phrases.h"
+#include "schedule/work_texts.h"
 
 namespace qz {
 
@@ -55,6 +56,14 @@ std::optional<ScheduleDescription> composeDescription(const DescriptionInput& in
         d.time = input.everydayText;
         if (phrases->timeOfDaySuffix)
             suffix = phrases->timeOfDaySuffix(input.everydayText);
+        break;
+    case TriggerValue::Program:
+        d.time = phrase(said.time).arg(input.fields.program.trimmed());
+        break;
+    case TriggerValue::Threshold:
+        d.time = phrase(said.time).arg(
+            durationText(input.fields.*trigger.time, input.language).trimmed(),
+            readingText(trigger.watch, input.fields.*trigger.threshold, input.language));
         break;
     }
     d.verb = phrase(said.beforeVerb).replace(QStringLiteral("%1"), suffix) +

@@ -17,6 +17,13 @@ constexpr Phrases kTurkishPhrases{
         {TriggerMode::SpecifiedTime, "Bilgisayarınız ", " tarihinde ", ""},
         {TriggerMode::IdleTime, "Bilgisayarınız ", " işlem yapılmadığında ", ""},
         {TriggerMode::Everyday, "Bilgisayarınız her gün, saat ", "%1 ", ""},
+        {TriggerMode::ProgramEnds, "Bilgisayarınız ", " bir dakika sonra ", "", "%1 kapandıktan"},
+        {TriggerMode::ProcessorQuiet, "Bilgisayarınız ", " ", "",
+         "işlemci kullanımı %1 boyunca %2 altında kaldığında"},
+        {TriggerMode::NetworkQuiet, "Bilgisayarınız ", " ", "",
+         "ağ trafiği %1 boyunca %2 altında kaldığında"},
+        {TriggerMode::DisksQuiet, "Bilgisayarınız ", " ", "",
+         "disk etkinliği %1 boyunca %2 altında kaldığında"},
     }},
     {{
         {PowerAction::Shutdown, "kapatılacaktır.", "kapatma"},
@@ -34,6 +41,13 @@ constexpr Phrases kTurkishPhrases{
     "Kalan Süre",
     "Görevi Başlat",
     "Görevi Durdur",
+    "%%1",
+    "%1 KB/sn",
+    "%1 MB/sn",
+    "%1, 1 işlem",
+    "%1, %2 işlem",
+    "sakin süre %1 / %2",
+    "%1 bekleniyor",
 };
 
 constexpr Phrases kEnglishPhrases{
@@ -46,6 +60,13 @@ constexpr Phrases kEnglishPhrases{
         {TriggerMode::SpecifiedTime, "Your computer ", " will ", " at "},
         {TriggerMode::IdleTime, "Your computer", " will ", " if idle "},
         {TriggerMode::Everyday, "Your computer ", " will ", " everyday at "},
+        {TriggerMode::ProgramEnds, "Your computer", " will ", " a minute after ", "%1 ends"},
+        {TriggerMode::ProcessorQuiet, "Your computer", " will ", " once ",
+         "the processor stays below %2 for %1"},
+        {TriggerMode::NetworkQuiet, "Your computer", " will ", " once ",
+         "the network stays below %2 for %1"},
+        {TriggerMode::DisksQuiet, "Your computer", " will ", " once ",
+         "the disks stay below %2 for %1"},
     }},
     {{
         {PowerAction::Shutdown, "shutdown", ""},
@@ -63,6 +84,13 @@ constexpr Phrases kEnglishPhrases{
     "Remaining Time",
     "Start Progress",
     "Stop Progress",
+    "%1 %",
+    "%1 KB/s",
+    "%1 MB/s",
+    "%1, 1 process",
+    "%1, %2 processes",
+    "quiet for %1 of %2",
+    "waiting for %1",
 };
 
 constexpr std::array kLanguagePhrases{&kTurkishPhrases, &kEnglishPhrases};

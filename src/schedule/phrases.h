@@ -20,6 +20,10 @@ struct TriggerPhrases {
     std::string_view subject;    // lblBil
     std::string_view beforeVerb; // "%1" stands for the suffix the time of day takes
     std::string_view afterVerb;
+    // The work-done triggers' time label: "%1" stands for the program or the duration,
+    // "%2" for the threshold as a reading says it. Empty for the others, whose label is their
+    // time.
+    std::string_view time = {};
 };
 
 struct ActionPhrases {
@@ -48,6 +52,17 @@ struct Phrases {
     std::string_view remainingTitle;  // above the remaining time
     std::string_view start;           // the Start button while no task is armed
     std::string_view stop;            // the Start button while one is
+    // A work-done task's readings: "%1" the number.
+    std::string_view share;
+    std::string_view kiloRate;
+    std::string_view megaRate;
+    // "%1" the program, "%2" how many of its processes run; one and more.
+    std::string_view oneProcess;
+    std::string_view processes;
+    // How far a quiet task is: "%1" the quiet time, "%2" the whole duration.
+    std::string_view quietProgress;
+    // What a program-ends task waits for: "%1" the program and its processes.
+    std::string_view waitingFor;
 };
 
 // The language's phrases, or null for an index no language has.

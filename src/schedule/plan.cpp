@@ -28,6 +28,31 @@ PlanRequest planFromRequest(Plan base, PowerAction action, TriggerMode mode, con
     plan.action = action;
     plan.mode = mode;
     const TriggerRow& trigger = triggerOf(mode);
+    switch (trigger.value) {
+    case TriggerValue::Program:
+        plan.fields.program = value;
+        return request;
+    case TriggerValue::Threshold: {
+        // "<whole number> HH:MM"
+        const QStringList parts = value.split(QLatin1Char(' '));
+        bool digits = parts.size() == 2 && !parts[0].isEmpty();
+        for (const QChar c : parts.value(0))
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const QTime time = readTime(parts.value(1));
+        if (!digits || !time.isValid()) {
+            request.result = PlanRequestResult::Unreadable;
+            return request;
+        }
+        // Too many digits for an int read as 0: out of range, as it is.
+        plan.fields.*trigger.threshold = parts[0].toInt();
+        plan.fields.*trigger.time = time;
+        return request;
+    }
+    case TriggerValue::Duration:
+    case TriggerValue::TimeOfDay:
+    case TriggerValue::Moment:
+        break;
+    }
     if (trigger.value == TriggerValue::Moment) {
         const QStringView date = QStringView(value).left(10);
         const QTime time = readTime(value.mid(11));

@@ -37,7 +37,8 @@ struct PlanRequest {
 QTime readTime(const QString& text);
 
 // `base` with the action, the trigger and that trigger's field set from a request's value:
-// HH:MM, or YYYY-MM-DDTHH:MM for a specified time. The other fields keep base's values.
+// HH:MM, YYYY-MM-DDTHH:MM for a specified time, a program's name or process number, or a
+// quiet trigger's whole number, a blank and HH:MM. The other fields keep base's values.
 PlanRequest planFromRequest(Plan base, PowerAction action, TriggerMode mode, const QString& value);
 
 } // namespace qz

@@ -23,24 +23,37 @@ QTimer* wholeSecondTimer(const char* name, QObject* parent) {
     return timer;
 }
 
+Activity activityOf(TriggerWatch watch) {
+    switch (watch) {
+    case TriggerWatch::Network:
+        return Activity::Network;
+    case TriggerWatch::Disks:
+        return Activity::Disks;
+    default:
+        return Activity::Processor;
+    }
+}
+
 } // namespace
 
-ScheduledTask::ScheduledTask(const Clock& clock, PowerBackend* power, IdleTime* idle,
+ScheduledTask::ScheduledTask(const Clock& clock, PowerBackend* power, TaskSensors sensors,
                              QObject* parent)
-    : QObject(parent), m_clock(clock), m_power(power), m_idle(idle),
+    : QObject(parent), m_clock(clock), m_power(power), m_sensors(sensors),
       m_taskTimer(wholeSecondTimer("timerGorev", this)),
       m_reminderTimer(wholeSecondTimer("timerBildirim", this)) {
     connect(m_taskTimer, &QTimer::timeout, this, &ScheduledTask::timerGorevTimer);
     connect(m_reminderTimer, &QTimer::timeout, this, &ScheduledTask::timerBildirimTimer);
 }
 
+ScheduledTask::~ScheduledTask() = default;
+
 PowerAvailability ScheduledTask::availability(PowerAction action) const {
     return m_power ? m_power->availability(action) : PowerAvailability{};
 }
 
 ArmResult ScheduledTask::arm(const Plan& plan) {
-    // A streak's condition is the time without input.
-    if (triggerOf(plan.mode).kind == TriggerKind::Streak && (!m_idle || !m_idle->measurable()))
+    if (triggerOf(plan.mode).watch == TriggerWatch::Input &&
+        (!m_sensors.idle || !m_sensors.idle->measurable()))
         return ArmResult::IdleNotMeasurable;
     // Refused now rather than at the end, when nobody may be there to read why.
     const PowerAvailability answer = availability(plan.action);
@@ -48,9 +61,21 @@ ArmResult ScheduledTask::arm(const Plan& plan) {
         m_refusal = answer.reason;
         return ArmResult::ActionUnavailable;
     }
-    const ArmResult counted = m_countdown.arm(plan.mode, plan.fields, m_clock.now());
-    if (counted != ArmResult::Armed)
+    // The armed task's sensor stays until this one is known to arm.
+    auto activity = std::move(m_activity);
+    auto streak = std::move(m_streak);
+    auto watch = std::move(m_watch);
+    const WorkReading reading = m_reading;
+    ArmResult counted = startWatching(plan);
+    if (counted == ArmResult::Armed)
+        counted = m_countdown.arm(plan.mode, plan.fields, m_clock.now());
+    if (counted != ArmResult::Armed) {
+        m_activity = std::move(activity);
+        m_streak = std::move(streak);
+        m_watch = std::move(watch);
+        m_reading = reading;
         return counted;
+    }
     m_action = plan.action;
     m_asksAuthorisation = answer.asksAuthorisation;
     m_awaitingOutcome = false;
@@ -67,8 +92,83 @@ void ScheduledTask::stop() {
     ended();
 }
 
+ArmResult ScheduledTask::startWatching(const Plan& plan) {
+    const TriggerRow& trigger = triggerOf(plan.mode);
+    m_activity.reset();
+    m_streak.reset();
+    m_watch.reset();
+    m_reading = {trigger.watch, {}, {}, 0};
+    switch (trigger.watch) {
+    case TriggerWatch::Clock:
+    case TriggerWatch::Input:
+        return ArmResult::Armed;
+    case TriggerWatch::Program: {
+        if (!m_sensors.work)
+            return ArmResult::NotMeasurable;
+        WatchStart started = m_sensors.work->watch(plan.fields.program);
+        switch (started.refusal) {
+        case WatchRefusal::None:
+            break;
+        case WatchRefusal::EmptyName:
+            return ArmResult::NoProgramNamed;
+        case WatchRefusal::NotAProcess:
+            return ArmResult::NotAProcess;
+        case WatchRefusal::NoMatch:
+            m_refusal = started.closeNames.join(QLatin1Char('\n')).toStdString();
+            return ArmResult::ProgramNotRunning;
+        }
+        if (!started.watch)
+            return ArmResult::NotMeasurable;
+        m_watch = std::move(started.watch);
+        m_reading.program = m_watch->name();
+        m_reading.processes = m_watch->remaining();
+        return ArmResult::Armed;
+    }
+    case TriggerWatch::Processor:
+    case TriggerWatch::Network:
+    case TriggerWatch::Disks: {
+        m_activity = m_sensors.work ? m_sensors.work->activity(activityOf(trigger.watch)) : nullptr;
+        if (!m_activity)
+            return ArmResult::NotMeasurable;
+        m_activity->sample(); // the counters the first second's rate is reckoned from
+        m_streak.emplace(plan.fields.*trigger.threshold);
+        return ArmResult::Armed;
+    }
+    }
+    return ArmResult::Armed;
+}
+
+bool ScheduledTask::conditionHolds() {
+    switch (m_reading.watch) {
+    case TriggerWatch::Clock:
+        return true;
+    case TriggerWatch::Input:
+        // Without a measurement the user counts as active: the task never fires on a guess.
+        return m_sensors.idle && m_sensors.idle->idleSeconds() > 0;
+    case TriggerWatch::Program:
+        if (!m_countdown.awaitingEvent())
+            return true; // its last minute runs on the clock
+        m_reading.processes = m_watch->remaining();
+        return m_reading.processes == 0;
+    case TriggerWatch::Processor:
+    case TriggerWatch::Network:
+    case TriggerWatch::Disks:
+        m_reading.value = m_activity->sample();
+        return m_streak->holds(m_reading.value);
+    }
+    return true;
+}
+
+void ScheduledTask::stopWatching() {
+    m_activity.reset();
+    m_streak.reset();
+    m_watch.reset();
+    m_reading = {};
+}
+
 void ScheduledTask::ended() {
     m_awaitingOutcome = false;
+    stopWatching();
     m_countdown.disarm();
     m_taskTimer->stop();
     Q_EMIT armedChanged(false);
@@ -112,16 +212,17 @@ void ScheduledTask::timerGorevTimer() {
     try {
         const QDateTime now = m_clock.now();
         const QDateTime due = m_countdown.endTime();
-        std::optional<quint32> idle;
-        if (triggerOf(m_countdown.mode()).kind == TriggerKind::Streak && m_idle)
-            idle = m_idle->idleSeconds();
-        const Countdown::TickResult r = m_countdown.tick(now, idle);
+        const Countdown::TickResult r =
+            m_countdown.tick(now, m_countdown.isArmed() && conditionHolds());
         switch (r.outcome) {
         case Countdown::TickOutcome::NotArmed:
             m_taskTimer->stop();
             return;
         case Countdown::TickOutcome::Running:
             emitProgress(r.ringMaximum, r.ringValue);
+            // The wait had no end to count down to: its last minute's reminder comes now.
+            if (r.eventHappened && remindersEnabled())
+                Q_EMIT reminderDue(r.remainingSpanMSecs);
             return;
         case Countdown::TickOutcome::Due:
             emitProgress(r.ringMaximum, r.ringValue);

@@ -6,16 +6,28 @@
 #include "schedule/countdown.h"
 #include "schedule/plan.h"
 #include "schedule/power_action.h"
+#include "schedule/quiet_streak.h"
+#include "sensors/work_sensors.h"
 
 #include <QObject>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class QTimer;
 
 namespace qz {
 
-class IdleTime;
+// What a work-done task read at its last tick: the ring's second line and the status tell it.
+struct WorkReading {
+    TriggerWatch watch = TriggerWatch::Clock;
+    std::optional<double> value; // a quiet trigger's share or rate, when it could be read
+    QString program;             // the program a program-ends task awaits
+    int processes = 0;           // its processes still running
+
+    bool operator==(const WorkReading&) const = default;
+};
 
 // The task's life: arming, the one-second countdown, the power call at its end, and the
 // decision when a reminder is due. Its owner (the SchedulerController) drives it through arm()
@@ -29,16 +41,17 @@ class ScheduledTask : public QObject {
     Q_OBJECT
 
 public:
-    // power and idle may be null: no power call is made, and idle time then never reads
-    // as long enough.
-    ScheduledTask(const Clock& clock, PowerBackend* power, IdleTime* idle,
+    // power may be null: no power call is made.
+    ScheduledTask(const Clock& clock, PowerBackend* power, TaskSensors sensors,
                   QObject* parent = nullptr);
+    ~ScheduledTask() override;
 
     // Arms the plan from now. Anything but Armed leaves the task as it was.
     ArmResult arm(const Plan& plan);
     // What the system says of the action now (possible when there is no power backend).
     PowerAvailability availability(PowerAction action) const;
-    // Why the last arm() gave ActionUnavailable, in the system's words.
+    // Why the last arm() gave ActionUnavailable, in the system's words; with
+    // ProgramNotRunning, the running programs' names close to the one asked for, one a line.
     const std::string& refusal() const { return m_refusal; }
     // When armed, the system said it will ask for authorisation at the end: nobody there to
     // give it, the action is refused.
@@ -49,7 +62,9 @@ public:
     // again at their points) and the everyday flag follow. Only for a postponable trigger.
     static constexpr qint64 kPostponeMSecs = 10 * 60 * 1000;
     bool postpone();
-    bool canPostpone() const { return isArmed() && triggerOf(mode()).postponable; }
+    bool canPostpone() const {
+        return isArmed() && !m_countdown.awaitingEvent() && triggerOf(mode()).postponable;
+    }
 
     bool isArmed() const { return m_countdown.isArmed(); }
     // The action has been asked of the system and its answer is awaited: stopping the task
@@ -61,6 +76,8 @@ public:
     const Countdown& countdown() const { return m_countdown; }
     // A repeating task is armed: what the next start arms again.
     bool repeatingArmed() const { return m_countdown.repeatingArmed(); }
+    // The armed work-done task's last reading; watch Clock for any other task.
+    const WorkReading& workReading() const { return m_reading; }
 
     void setRemindersEnabled(bool enabled);
     bool remindersEnabled() const;
@@ -92,6 +109,11 @@ Q_SIGNALS:
     void reminderDue(qint64 remainingSpanMSecs);
 
 private:
+    // Makes the sensor the plan's trigger reads; anything but Armed refuses the plan.
+    ArmResult startWatching(const Plan& plan);
+    // Reads the armed trigger's sensor: whether its condition holds this second.
+    bool conditionHolds();
+    void stopWatching();
     void carryOut();
     void outcome(const std::string& error);
     void emitProgress(quint32 maximum, quint32 value);
@@ -99,7 +121,12 @@ private:
 
     const Clock& m_clock;
     PowerBackend* m_power;
-    IdleTime* m_idle;
+    TaskSensors m_sensors;
+    // The armed work-done task's sensor and its streak rule.
+    std::unique_ptr<ActivitySensor> m_activity;
+    std::optional<QuietStreak> m_streak;
+    std::unique_ptr<ProcessWatch> m_watch;
+    WorkReading m_reading;
     Countdown m_countdown;
     ReminderDecision m_reminderDecision;
     PowerAction m_action = PowerAction::Shutdown;

@@ -47,7 +47,9 @@ protected:
     std::shared_ptr<FakeRunAtStartupState> run = std::make_shared<FakeRunAtStartupState>();
     ManualClock clock{QDateTime(QDate(2026, 3, 10), QTime(14, 25))};
     SchedulerController controller{
-        clock, nullptr, nullptr,
+        clock,
+        nullptr,
+        {},
         std::make_unique<SettingsStore>(std::make_unique<FakeRegistry>(key),
                                         std::make_unique<FakeRunAtStartup>(run),
                                         "/opt/qz/qzscheduler")};
@@ -179,7 +181,9 @@ TEST_F(SchedulerControllerTest, StoredEverydayTaskThatDoesNotReadIsTold) {
                           {"hergun", {true, "1"}},      {"saat", {true, c.time}},
                           {"gorev", {true, c.action}}};
         SchedulerController starting{
-            clock, nullptr, nullptr,
+            clock,
+            nullptr,
+            {},
             std::make_unique<SettingsStore>(std::make_unique<FakeRegistry>(stored),
                                             std::make_unique<FakeRunAtStartup>(run), "/opt/qz/q")};
         starting.create(2);

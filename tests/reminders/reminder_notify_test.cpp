@@ -79,7 +79,7 @@ protected:
     QDBusConnection bus{QString()};
     ManualClock clock{QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0, 250))};
     FakeIdle idle{1000};
-    ScheduledTask task{clock, nullptr, &idle};
+    ScheduledTask task{clock, nullptr, {&idle}};
     std::unique_ptr<Notifier> notifier;
     bool shown = false;
 };

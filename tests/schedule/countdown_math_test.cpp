@@ -103,6 +103,7 @@ TEST(EndTime, ComputedPerModeWithErrors) {
     broken.fromNow = QTime();
     broken.idle = QTime();
     broken.everyday = QTime();
+    broken.quietFor = QTime();
     for (TriggerMode mode : kAllTriggerModes) {
         const EndTimeResult r = computeEndTime(mode, broken, now);
         EXPECT_FALSE(r.endTime);

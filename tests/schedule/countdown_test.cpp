@@ -16,9 +16,9 @@ protected:
     Countdown countdown;
     ScheduleFields fields;
 
-    Countdown::TickResult tickAfter(qint64 msecs, std::optional<quint32> idle = 100) {
+    Countdown::TickResult tickAfter(qint64 msecs, bool conditionHolds = true) {
         clock.advanceMSecs(msecs);
-        return countdown.tick(clock.now(), idle);
+        return countdown.tick(clock.now(), conditionHolds);
     }
     void armFromNow(QTime duration) {
         fields.fromNow = duration;
@@ -46,7 +46,7 @@ TEST_F(CountdownTest, FollowsTheClockAndStaysDueUntilConfirmed) {
 
     // Not due one millisecond before the end, even though the ring is nearly full.
     clock.set(countdown.endTime().addMSecs(-1));
-    r = countdown.tick(clock.now(), 100);
+    r = countdown.tick(clock.now(), true);
     EXPECT_EQ(r.outcome, Outcome::Running);
     EXPECT_EQ(r.ringValue, 1799u);
 
@@ -99,7 +99,7 @@ TEST_F(CountdownTest, DeadlineMissedByMoreThanAMinuteIsSkipped) {
         ASSERT_EQ(countdown.arm(c.mode, fields, clock.now()), ArmResult::Armed);
         // The computer sleeps through the end time; the first tick after waking decides.
         clock.set(countdown.endTime().addMSecs(c.lateMSecs));
-        const auto r = countdown.tick(clock.now(), 100);
+        const auto r = countdown.tick(clock.now(), true);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.armed, c.armedAfter);
         EXPECT_EQ(countdown.isArmed(), c.armedAfter);
@@ -112,11 +112,11 @@ TEST_F(CountdownTest, RetryingPastTheGraceMinuteGivesUp) {
     clock.set(countdown.endTime());
     // The privilege step keeps failing: no confirmation.
     for (int i = 0; i <= 60; ++i) {
-        EXPECT_EQ(countdown.tick(clock.now(), 100).outcome, Outcome::Due) << i;
+        EXPECT_EQ(countdown.tick(clock.now(), true).outcome, Outcome::Due) << i;
         clock.advanceSecs(1);
     }
     clock.advanceMSecs(-999);
-    EXPECT_EQ(countdown.tick(clock.now(), 100).outcome, Outcome::Missed);
+    EXPECT_EQ(countdown.tick(clock.now(), true).outcome, Outcome::Missed);
     EXPECT_FALSE(countdown.isArmed());
 }
 
@@ -125,13 +125,13 @@ TEST_F(CountdownTest, IdleInputRestartsTheCountdown) {
     ASSERT_EQ(countdown.arm(TriggerMode::IdleTime, fields, clock.now()), ArmResult::Armed);
     EXPECT_EQ(countdown.ringMaximum(), 300u);
 
-    auto r = tickAfter(100'000, 99);
+    auto r = tickAfter(100'000);
     EXPECT_EQ(r.outcome, Outcome::Running);
     EXPECT_FALSE(r.idleRestarted);
     EXPECT_EQ(r.ringValue, 100u);
 
     // Input less than a second ago: a fresh countdown of five minutes from now.
-    r = tickAfter(1'300, 0);
+    r = tickAfter(1'300, false);
     EXPECT_TRUE(r.idleRestarted);
     EXPECT_EQ(r.ringMaximum, 300u);
     EXPECT_EQ(r.ringValue, 0u);
@@ -140,15 +140,15 @@ TEST_F(CountdownTest, IdleInputRestartsTheCountdown) {
               QStringLiteral("Remaining Time\r5 Minutes "));
     const QDateTime restart = clock.now();
 
-    r = tickAfter(299'000, 299);
+    r = tickAfter(299'000);
     EXPECT_EQ(r.outcome, Outcome::Running);
     EXPECT_EQ(r.ringValue, 299u);
-    r = tickAfter(1'000, 300);
+    r = tickAfter(1'000);
     EXPECT_EQ(r.outcome, Outcome::Due);
     EXPECT_EQ(clock.now(), restart.addSecs(300));
 
-    // Without an idle measurement the user counts as present: never due.
-    r = tickAfter(1'000, std::nullopt);
+    // Input again at the due second: restarted, not due.
+    r = tickAfter(1'000, false);
     EXPECT_TRUE(r.idleRestarted);
     EXPECT_EQ(r.outcome, Outcome::Running);
 }
@@ -172,7 +172,7 @@ TEST_F(CountdownTest, EverydayTaskIsArmedAgainForItsNextDay) {
 
     // The computer sleeps for three days and wakes at 06:00: today's run is the next one.
     clock.set(QDateTime(QDate(2026, 3, 14), QTime(6, 0), Qt::UTC));
-    const auto missed = countdown.tick(clock.now(), 100);
+    const auto missed = countdown.tick(clock.now(), true);
     EXPECT_EQ(missed.outcome, Outcome::Missed);
     EXPECT_TRUE(missed.armed);
     EXPECT_EQ(countdown.endTime(), QDateTime(QDate(2026, 3, 14), QTime(7, 0), Qt::UTC));
@@ -235,6 +235,72 @@ TEST(StartButtonCaption, TurkishOnlyForLanguageOne) {
     EXPECT_EQ(startButtonCaption(true, 7), QStringLiteral("Stop Progress"));
     EXPECT_EQ(remainingTimeTitle(1), QString::fromUtf8("Kalan Süre"));
     EXPECT_EQ(remainingTimeTitle(2), QStringLiteral("Remaining Time"));
+}
+
+} // namespace
+} // namespace qz
+
+namespace qz {
+namespace {
+
+TEST_F(CountdownTest, AnEventWaitsWithNoEndThenCountsItsLastMinute) {
+    fields.program = QStringLiteral("render");
+    ASSERT_EQ(countdown.arm(TriggerMode::ProgramEnds, fields, clock.now()), ArmResult::Armed);
+    // Waiting: nothing to count, nothing due, nothing to postpone, however long it takes.
+    EXPECT_TRUE(countdown.awaitingEvent());
+    EXPECT_EQ(countdown.ringMaximum(), 0u);
+    EXPECT_FALSE(countdown.postpone(600'000));
+    auto r = tickAfter(3 * 86'400'000LL, false);
+    EXPECT_EQ(r.outcome, Outcome::Running);
+    EXPECT_FALSE(r.eventHappened);
+    EXPECT_FALSE(countdown.isDue(clock.now()));
+
+    r = tickAfter(1'000, true);
+    EXPECT_TRUE(r.eventHappened);
+    EXPECT_EQ(r.outcome, Outcome::Running);
+    EXPECT_EQ(r.ringMaximum, 60u);
+    EXPECT_EQ(r.remainingSpanMSecs, -60'000);
+    EXPECT_EQ(countdown.endTime(), clock.now().addSecs(60));
+    // The program starting again does not undo its end: the last minute runs on the clock.
+    r = tickAfter(30'000, false);
+    EXPECT_FALSE(r.eventHappened);
+    EXPECT_EQ(r.ringValue, 30u);
+    EXPECT_TRUE(countdown.postpone(600'000));
+    EXPECT_EQ(tickAfter(629'000).outcome, Outcome::Running);
+    EXPECT_EQ(tickAfter(1'000).outcome, Outcome::Due);
+    EXPECT_FALSE(countdown.confirmCarriedOut(clock.now()));
+    EXPECT_FALSE(countdown.isArmed());
+}
+
+TEST_F(CountdownTest, AQuietTriggerChecksItsThresholdAndDuration) {
+    const struct {
+        TriggerMode mode;
+        int threshold;
+        QTime duration;
+        ArmResult result;
+    } cases[] = {
+        {TriggerMode::ProcessorQuiet, 1, QTime(0, 5), ArmResult::Armed},
+        {TriggerMode::ProcessorQuiet, 99, QTime(0, 5), ArmResult::Armed},
+        {TriggerMode::ProcessorQuiet, 0, QTime(0, 5), ArmResult::ThresholdOutOfRange},
+        {TriggerMode::ProcessorQuiet, 100, QTime(0, 5), ArmResult::ThresholdOutOfRange},
+        {TriggerMode::NetworkQuiet, 1'000'000, QTime(0, 5), ArmResult::Armed},
+        {TriggerMode::NetworkQuiet, 1'000'001, QTime(0, 5), ArmResult::ThresholdOutOfRange},
+        {TriggerMode::DisksQuiet, 1, QTime(0, 0), ArmResult::ZeroDuration},
+        {TriggerMode::DisksQuiet, -1, QTime(0, 5), ArmResult::ThresholdOutOfRange},
+        {TriggerMode::DisksQuiet, 5, QTime(), ArmResult::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << ' ' << c.threshold);
+        Countdown fresh;
+        ScheduleFields f;
+        f.*triggerOf(c.mode).threshold = c.threshold;
+        f.quietFor = c.duration;
+        EXPECT_EQ(fresh.arm(c.mode, f, clock.now()), c.result);
+        EXPECT_EQ(fresh.isArmed(), c.result == ArmResult::Armed);
+        if (fresh.isArmed()) {
+            EXPECT_EQ(fresh.ringMaximum(), 300u);
+        }
+    }
 }
 
 } // namespace

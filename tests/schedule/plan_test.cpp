@@ -25,6 +25,18 @@ TEST(PlanFromRequest, ReadsItsTriggersFieldAndKeepsTheOthers) {
         {TriggerMode::FromNow, "24:00", PlanRequestResult::Unreadable},
         {TriggerMode::Everyday, "7:15", PlanRequestResult::Unreadable},
         {TriggerMode::IdleTime, "", PlanRequestResult::Unreadable},
+        // A program's name is read whole, blanks and all; whether it runs is the arm's answer.
+        {TriggerMode::ProgramEnds, "my render job", PlanRequestResult::Read},
+        {TriggerMode::ProgramEnds, "4242", PlanRequestResult::Read},
+        // A quiet trigger's threshold and duration; the range is the arm's to check.
+        {TriggerMode::ProcessorQuiet, "10 00:05", PlanRequestResult::Read},
+        {TriggerMode::NetworkQuiet, "2000000 01:30", PlanRequestResult::Read},
+        {TriggerMode::DisksQuiet, "0 00:05", PlanRequestResult::Read},
+        {TriggerMode::DisksQuiet, "-5 00:05", PlanRequestResult::Unreadable},
+        {TriggerMode::ProcessorQuiet, "1.5 00:05", PlanRequestResult::Unreadable},
+        {TriggerMode::ProcessorQuiet, "10", PlanRequestResult::Unreadable},
+        {TriggerMode::ProcessorQuiet, "10  00:05", PlanRequestResult::Unreadable},
+        {TriggerMode::NetworkQuiet, " 00:05", PlanRequestResult::Unreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -52,6 +64,16 @@ TEST(PlanFromRequest, ReadsItsTriggersFieldAndKeepsTheOthers) {
             break;
         case TriggerMode::Everyday:
             expected.fields.everyday = time;
+            break;
+        case TriggerMode::ProgramEnds:
+            expected.fields.program = QString::fromLatin1(c.value);
+            break;
+        case TriggerMode::ProcessorQuiet:
+        case TriggerMode::NetworkQuiet:
+        case TriggerMode::DisksQuiet:
+            expected.fields.*triggerOf(c.mode).threshold =
+                QString::fromLatin1(c.value).section(u' ', 0, 0).toInt();
+            expected.fields.quietFor = time;
             break;
         }
         EXPECT_EQ(r.plan, expected);

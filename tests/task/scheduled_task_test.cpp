@@ -1,6 +1,7 @@
 // The task's life on its own: arming, the end and what became of the action, over a manual
 // clock and a backend that only records. The timers are driven by hand.
 #include "support/fake_idle.h"
+#include "support/fake_work_sensors.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
 #include "task/scheduled_task.h"
@@ -34,7 +35,7 @@ protected:
     ManualClock clock{kNow};
     RecordingPowerBackend power;
     FakeIdle idle;
-    ScheduledTask task{clock, &power, &idle};
+    ScheduledTask task{clock, &power, {&idle}};
     QSignalSpy armed{&task, &ScheduledTask::armedChanged};
     QSignalSpy failed{&task, &ScheduledTask::failed};
     QSignalSpy missed{&task, &ScheduledTask::missed};
@@ -234,7 +235,7 @@ TEST_F(ScheduledTaskTest, TheActionFollowsOnlyATaskStillDueAfterItsLastMoment) {
         SCOPED_TRACE(c.name);
         ManualClock caseClock{kNow};
         RecordingPowerBackend casePower;
-        ScheduledTask caseTask{caseClock, &casePower, nullptr};
+        ScheduledTask caseTask{caseClock, &casePower, {}};
         QSignalSpy caseMissed{&caseTask, &ScheduledTask::missed};
         QObject::connect(&caseTask, &ScheduledTask::aboutToCarryOut, &caseTask,
                          [&] { c.meanwhile(caseTask, caseClock); });
@@ -267,6 +268,163 @@ TEST_F(ScheduledTaskTest, PostponeMovesTheEndExceptForAnIdleTask) {
     EXPECT_FALSE(task.canPostpone());
     EXPECT_FALSE(task.postpone());
     EXPECT_EQ(postponed.size(), 1);
+}
+
+// The work-done triggers over scripted sensors.
+class WorkTaskTest : public ::testing::Test {
+protected:
+    ManualClock clock{kNow};
+    RecordingPowerBackend power;
+    FakeWorkSensors sensors;
+    ScheduledTask task{clock, &power, {nullptr, &sensors}};
+    QSignalSpy reminders{&task, &ScheduledTask::reminderDue};
+
+    void tickAfter(qint64 msecs) {
+        clock.advanceMSecs(msecs);
+        task.timerGorevTimer();
+        task.timerBildirimTimer();
+    }
+    bool acted() const { return std::ranges::find(power.calls, "lock") != power.calls.end(); }
+    static Plan planFor(TriggerMode mode) {
+        Plan plan;
+        plan.action = PowerAction::Lock;
+        plan.mode = mode;
+        plan.fields.program = QStringLiteral("my render");
+        plan.fields.quietFor = QTime(0, 1);
+        return plan;
+    }
+};
+
+TEST_F(WorkTaskTest, AProgramTaskWaitsForItsLastProcessThenRemindsAndActsAMinuteLater) {
+    task.setRemindersEnabled(true);
+    sensors.shared->processes = 2;
+    ASSERT_EQ(task.arm(planFor(TriggerMode::ProgramEnds)), ArmResult::Armed);
+    EXPECT_EQ(task.workReading().program, QStringLiteral("my render"));
+    EXPECT_EQ(task.workReading().processes, 2);
+    EXPECT_FALSE(task.canPostpone());
+
+    // An hour of work, then one process ends: still waiting, nothing reminded or done.
+    for (int i = 0; i < 3600; ++i)
+        tickAfter(1'000);
+    sensors.shared->processes = 1;
+    tickAfter(1'000);
+    EXPECT_EQ(task.workReading().processes, 1);
+    EXPECT_TRUE(task.countdown().awaitingEvent());
+    EXPECT_EQ(reminders.count(), 0);
+
+    // The last one ends: the one-minute reminder at once, then the action a minute later.
+    sensors.shared->processes = 0;
+    tickAfter(1'000);
+    ASSERT_EQ(reminders.count(), 1);
+    EXPECT_EQ(reminders.at(0).at(0).toLongLong(), -60'000);
+    EXPECT_TRUE(task.canPostpone());
+    for (int i = 0; i < 59; ++i)
+        tickAfter(1'000);
+    EXPECT_FALSE(acted());
+    EXPECT_EQ(reminders.count(), 1);
+    tickAfter(1'000);
+    EXPECT_TRUE(acted());
+    EXPECT_FALSE(task.isArmed());
+}
+
+TEST_F(WorkTaskTest, AProgramTaskStoppedWhileWaitingNeverActs) {
+    ASSERT_EQ(task.arm(planFor(TriggerMode::ProgramEnds)), ArmResult::Armed);
+    tickAfter(1'000);
+    task.stop();
+    sensors.shared->processes = 0;
+    for (int i = 0; i < 120; ++i)
+        tickAfter(1'000);
+    EXPECT_FALSE(acted());
+}
+
+TEST_F(WorkTaskTest, AQuietTaskForgivesABurstAndRestartsOnWorkThatGoesOn) {
+    const struct {
+        const char* name;
+        TriggerMode mode;
+        Activity activity;
+        std::vector<std::optional<double>> readings; // a second each, the last repeats
+        int secondsToAction;
+    } cases[] = {
+        {"quiet all along", TriggerMode::ProcessorQuiet, Activity::Processor, {4.0}, 60},
+        {"a burst of three seconds",
+         TriggerMode::NetworkQuiet,
+         Activity::Network,
+         {1.0, 1.0, 900.0, 900.0, 900.0, 1.0},
+         60},
+        {"work for five seconds at 20 s",
+         TriggerMode::DisksQuiet,
+         Activity::Disks,
+         {0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1,
+          0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 0.1, 5.0, 5.0, 5.0, 5.0, 5.0, 0.1},
+         25 + 60},
+        {"no reading counts as work",
+         TriggerMode::ProcessorQuiet,
+         Activity::Processor,
+         {std::nullopt},
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock caseClock{kNow};
+        RecordingPowerBackend casePower;
+        FakeWorkSensors caseSensors;
+        // The first sample, taken when armed, primes the counters.
+        caseSensors.shared->readings.assign({std::nullopt});
+        caseSensors.shared->readings.insert(caseSensors.shared->readings.end(), c.readings.begin(),
+                                            c.readings.end());
+        ScheduledTask caseTask{caseClock, &casePower, {nullptr, &caseSensors}};
+        Plan plan = planFor(c.mode);
+        plan.fields.*triggerOf(c.mode).threshold = 5;
+        ASSERT_EQ(caseTask.arm(plan), ArmResult::Armed);
+        EXPECT_EQ(caseSensors.asked, c.activity);
+        EXPECT_FALSE(caseTask.canPostpone());
+        int second = 0;
+        std::optional<double> shown;
+        while (second < 400 &&
+               std::ranges::find(casePower.calls, "lock") == casePower.calls.end()) {
+            caseClock.advanceMSecs(1'000);
+            caseTask.timerGorevTimer();
+            if (caseTask.isArmed())
+                shown = caseTask.workReading().value;
+            ++second;
+        }
+        EXPECT_EQ(second == 400 ? -1 : second, c.secondsToAction);
+        EXPECT_EQ(shown, c.readings.back());
+    }
+}
+
+TEST_F(WorkTaskTest, RefusalsLeaveNothingArmed) {
+    const struct {
+        const char* name;
+        TriggerMode mode;
+        bool measurable;
+        WatchRefusal refusal;
+        ArmResult result;
+    } cases[] = {
+        {"no processor reading", TriggerMode::ProcessorQuiet, false, WatchRefusal::None,
+         ArmResult::NotMeasurable},
+        {"empty name", TriggerMode::ProgramEnds, true, WatchRefusal::EmptyName,
+         ArmResult::NoProgramNamed},
+        {"no such process", TriggerMode::ProgramEnds, true, WatchRefusal::NotAProcess,
+         ArmResult::NotAProcess},
+        {"no such program", TriggerMode::ProgramEnds, true, WatchRefusal::NoMatch,
+         ArmResult::ProgramNotRunning},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sensors.measurable = c.measurable;
+        sensors.refusal = c.refusal;
+        sensors.closeNames = {QStringLiteral("my renderer"), QStringLiteral("render")};
+        EXPECT_EQ(task.arm(planFor(c.mode)), c.result);
+        EXPECT_FALSE(task.isArmed());
+        EXPECT_FALSE(task.isTicking());
+        EXPECT_EQ(task.workReading(), WorkReading{});
+    }
+    EXPECT_EQ(task.refusal(), "my renderer\nrender");
+
+    ScheduledTask withoutSensors{clock, &power, {}};
+    EXPECT_EQ(withoutSensors.arm(planFor(TriggerMode::ProgramEnds)), ArmResult::NotMeasurable);
+    EXPECT_EQ(withoutSensors.arm(planFor(TriggerMode::DisksQuiet)), ArmResult::NotMeasurable);
 }
 
 } // namespace

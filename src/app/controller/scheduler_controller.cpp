@@ -8,10 +8,11 @@
 
 namespace qz {
 
-SchedulerController::SchedulerController(const Clock& clock, PowerBackend* power, IdleTime* idle,
-                                         std::unique_ptr<SettingsStore> store, QObject* parent)
+SchedulerController::SchedulerController(const Clock& clock, PowerBackend* power,
+                                         TaskSensors sensors, std::unique_ptr<SettingsStore> store,
+                                         QObject* parent)
     : QObject(parent), m_store(std::move(store)),
-      m_task(new ScheduledTask(clock, power, idle, this)) {
+      m_task(new ScheduledTask(clock, power, sensors, this)) {
     m_plan.fields.specifiedDate = clock.now().date();
     m_plan.fields.specifiedTime = nextFullHour(clock.now());
     connect(m_task, &ScheduledTask::armedChanged, this, &SchedulerController::taskArmedChanged);
@@ -38,9 +39,12 @@ TaskStatus SchedulerController::status() const {
     status.armed = true;
     status.action = m_task->action();
     status.trigger = m_task->mode();
-    status.due = m_task->countdown().endTime();
+    if (!m_task->countdown().awaitingEvent())
+        status.due = m_task->countdown().endTime();
     if (m_task->isCarryingOut())
         status.waitsFor = TaskWait::SystemAnswer;
+    else if (m_task->countdown().awaitingEvent())
+        status.waitsFor = TaskWait::Event;
     else if (triggerOf(status.trigger).kind == TriggerKind::Streak)
         status.waitsFor = TaskWait::Condition;
     else
@@ -64,6 +68,10 @@ qint64 SchedulerController::refreshRemainingSpan() {
 
 PowerAvailability SchedulerController::availability(PowerAction action) const {
     return m_task->availability(action);
+}
+
+const WorkReading& SchedulerController::workReading() const {
+    return m_task->workReading();
 }
 
 QString SchedulerController::refusal() const {
@@ -252,8 +260,8 @@ void SchedulerController::saveAt(SaveMoment moment) {
     record.runAtStartup = m_runAtStartup || registers;
     record.everydayArmed = everydayFlag();
     // A field that holds no time (24:00) leaves the stored one as it was.
-    const QTime time = m_plan.fields.*trigger.time;
-    if (everyday && time.isValid())
+    const QTime time = everyday ? m_plan.fields.*trigger.time : QTime();
+    if (time.isValid())
         record.everydayTime = time.toString(QStringLiteral("HH:mm")).toStdString();
     record.action = m_plan.action;
     record.language = m_language;

@@ -4,6 +4,7 @@
 #include "power/power_backend.h"
 #include "schedule/arm_result.h"
 #include "schedule/plan.h"
+#include "sensors/work_sensors.h"
 #include "settings/settings_store.h"
 
 #include <QObject>
@@ -15,8 +16,8 @@
 namespace qz {
 
 class Clock;
-class IdleTime;
 class ScheduledTask;
+struct WorkReading;
 
 // The three switches of the settings panel.
 enum class SettingsSwitch {
@@ -39,8 +40,8 @@ class SchedulerController : public QObject {
     Q_OBJECT
 
 public:
-    // power, idle and store may be null: no power call, no idle time, nothing stored.
-    SchedulerController(const Clock& clock, PowerBackend* power, IdleTime* idle,
+    // power, the sensors and store may be null: no power call, no reading, nothing stored.
+    SchedulerController(const Clock& clock, PowerBackend* power, TaskSensors sensors,
                         std::unique_ptr<SettingsStore> store, QObject* parent = nullptr);
 
     // The task itself, for the tests of its owner; views read status().
@@ -52,8 +53,11 @@ public:
     qint64 refreshRemainingSpan();
     // What the system says of the action now (possible when there is no power backend).
     PowerAvailability availability(PowerAction action) const;
-    // Why the last arm refused the action as unavailable, in the system's words.
+    // Why the last arm refused the action as unavailable, in the system's words; for a
+    // program not running, the names of running ones close to it, one a line.
     QString refusal() const;
+    // The armed work-done task's last reading, for the ring's second line and the status.
+    const WorkReading& workReading() const;
     const Plan& plan() const { return m_plan; }
     bool switchOn(SettingsSwitch which) const;
     int language() const { return m_language; }

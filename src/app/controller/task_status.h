@@ -13,7 +13,8 @@ namespace qz {
 enum class TaskWait {
     Nothing,      // no task is armed
     DueTime,      // its end, a known moment
-    Condition,    // a condition to hold long enough (the user away for the idle time)
+    Condition,    // a condition to hold long enough (the user away, the processor quiet...)
+    Event,        // something to happen (a program to end), then the last minute
     SystemAnswer, // its action was asked of the system: stopping it no longer helps
 };
 

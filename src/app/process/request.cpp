@@ -78,7 +78,8 @@ std::optional<QByteArray> answerAfter(const QByteArray& line, const char* word) 
 std::optional<Request> decodeRequest(const QByteArray& line) {
     const QList<QByteArray> words = line.split(' ');
     const std::optional<Request::Kind> kind = valueOf(kKindWords, words.constFirst());
-    if (!kind || words.size() != (*kind == Request::Kind::Arm ? 4 : 1))
+    // An arm request's value is the rest of the line: a program's name may hold blanks.
+    if (!kind || (*kind == Request::Kind::Arm ? words.size() < 4 : words.size() != 1))
         return std::nullopt;
     Request request{*kind, {}, {}, {}};
     if (*kind != Request::Kind::Arm)
@@ -89,7 +90,7 @@ std::optional<Request> decodeRequest(const QByteArray& line) {
         return std::nullopt;
     request.action = *action;
     request.trigger = *trigger;
-    request.value = QString::fromUtf8(words[3]);
+    request.value = QString::fromUtf8(words.mid(3).join(' '));
     return request;
 }
 

@@ -12,8 +12,8 @@ namespace qz {
 
 // What a later start asks the running copy. Written on the channel as one line of blank-
 // separated words: "show", "tray", "status", "cancel", or
-// "arm <action> <in|at|idle|everyday> <value>" with the command line's action names and a
-// value of HH:MM, or YYYY-MM-DDTHH:MM for "at".
+// "arm <action> <trigger word> <value>" with the command line's action and trigger words and
+// the value as planFromRequest reads it; the value is the rest of the line.
 struct Request {
     enum class Kind { Show, Tray, Status, Cancel, Arm };
     Kind kind = Kind::Show;
