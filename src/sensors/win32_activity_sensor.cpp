@@ -6,8 +6,10 @@
 
 #include <vector>
 
-#include <windows.h>
-// After windows.h:
+// The IP helper's interface table needs the socket definitions (and windows.h) ahead of it.
+#include <winsock2.h>
+#include <ws2ipdef.h>
+
 #include <iphlpapi.h>
 #include <netioapi.h>
 #include <winioctl.h>
