@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <string>
 #include <vector>
 
 // The IP helper's interface table needs the socket definitions (and windows.h) ahead of it.

@@ -170,9 +170,16 @@ TEST(RealActivity, ProcessorReadsBusyWhileEveryCoreSpins) {
     EXPECT_GE(*baseline, 0.0);
     EXPECT_LE(*baseline, 100.0);
 
+    // One spinner per processor this process may run on; those others may use stay out of
+    // the floor below.
+    cpu_set_t allowed;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const int spinnerCount = CPU_COUNT(&allowed);
+    const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+    ASSERT_GT(online, 0);
     std::atomic<bool> stop = false;
     std::vector<std::thread> spinners;
-    for (unsigned i = 0; i < qMax(1u, std::thread::hardware_concurrency()); ++i)
+    for (int i = 0; i < spinnerCount; ++i)
         spinners.emplace_back([&stop] {
             while (!stop.load(std::memory_order_relaxed)) {
             }
@@ -185,7 +192,8 @@ TEST(RealActivity, ProcessorReadsBusyWhileEveryCoreSpins) {
     ASSERT_TRUE(busy);
     // Other programs may keep the cores busy already; with every core spinning here, the
     // reading is near 100 % whatever the baseline was.
-    EXPECT_GE(*busy, 90.0) << "baseline " << *baseline;
+    EXPECT_GE(*busy, 90.0 * qMin(1.0, double(spinnerCount) / double(online)))
+        << "baseline " << *baseline << ", " << spinnerCount << " of " << online << " spinning";
     EXPECT_LE(*busy, 100.0);
 }
 
@@ -236,8 +244,9 @@ TEST(RealActivity, DisksReadBusyWhileAFileIsWrittenPastTheCache) {
     ASSERT_TRUE(disks);
     EXPECT_FALSE(disks->sample());
     int exitCode = -1;
-    QElapsedTimer took;
+    double seconds = 0;
     const std::optional<double> during = sampleAround(*disks, [&] {
+        QElapsedTimer took;
         took.start();
         // Direct I/O: the bytes reach the disk before dd ends instead of waiting in the cache.
         exitCode = QProcess::execute(
@@ -245,12 +254,14 @@ TEST(RealActivity, DisksReadBusyWhileAFileIsWrittenPastTheCache) {
             {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + dir->filePath("zeros"),
              QStringLiteral("bs=1M"), QStringLiteral("count=300"), QStringLiteral("oflag=direct"),
              QStringLiteral("status=none")});
+        seconds = double(took.nsecsElapsed()) / 1e9;
     });
     ASSERT_EQ(exitCode, 0) << "dd failed in " << dir->path().toStdString();
     ASSERT_TRUE(during);
-    EXPECT_GT(*during, 1.0) << "300 MB written in " << took.elapsed() << " ms";
-    // Every byte written reached a counted disk, within the span measured.
-    EXPECT_GE(*during * double(took.elapsed()) / 1000.0, 300 * 1.048576 * 0.9);
+    EXPECT_GT(*during, 1.0) << "300 MiB written in " << seconds << " s";
+    // Every byte written reached a counted disk within the span measured (which starts a
+    // moment before dd does): 300 MiB are 314.6 MB.
+    EXPECT_GE(*during * seconds, 314.5 * 0.9);
 }
 
 // A network namespace joined to this one by a veth pair, both ends up and addressed; removed
