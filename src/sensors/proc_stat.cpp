@@ -73,8 +73,12 @@ bool isKernelThread(const StatFields& stat) {
     return (stat.flags & kernelThreadFlag) != 0;
 }
 
+bool hasEnded(char state) {
+    return state == 'Z' || state == 'X';
+}
+
 bool stillRuns(quint64 startTime, const std::optional<StatFields>& now) {
-    return now && now->state != 'Z' && now->state != 'X' && now->startTime == startTime;
+    return now && !hasEnded(now->state) && now->startTime == startTime;
 }
 
 StatusFields parseStatus(QByteArrayView text) {
@@ -100,6 +104,10 @@ StatusFields parseStatus(QByteArrayView text) {
             fields.realUid = firstNumber(line.sliced(4));
         else if (line.startsWith("Tgid:"))
             fields.tgid = firstNumber(line.sliced(5));
+        else if (line.startsWith("State:") && line.size() > 7)
+            fields.state = line[7];
+        else if (line.startsWith("Kthread:"))
+            fields.kernelThread = firstNumber(line.sliced(8)) == 1;
         at = end + 1;
     }
     return fields;

@@ -32,12 +32,19 @@ bool isKernelThread(const StatFields& stat);
 bool stillRuns(quint64 startTime, const std::optional<StatFields>& now);
 
 // The fields of /proc/<pid>/status the watch needs; -1 where missing.
+// Read first, as it tells whose a process is: a scan of every process reads the other files
+// only for the user's own.
 struct StatusFields {
     qint64 realUid = -1;
-    qint64 tgid = -1; // differs from the PID for a thread other than the process's first
+    qint64 tgid = -1;          // differs from the PID for a thread other than the process's first
+    char state = 0;            // as in StatFields
+    bool kernelThread = false; // told by kernels from 6.6 on
 };
 
 StatusFields parseStatus(QByteArrayView text);
+
+// A zombie or a dead process: ended, whatever its parent has yet to do.
+bool hasEnded(char state);
 
 // The file name of /proc/<pid>/exe's target, without the " (deleted)" the kernel appends once
 // the file was replaced or removed (as an update does to a running program).

@@ -33,25 +33,19 @@ namespace {
 std::atomic<bool> pidfdMissing{false};
 
 // A /proc/<pid> file's first `size` bytes; -1 when it cannot be read (the process is gone).
+// One read gives these files whole, or as much as fits: all the fields used come early.
 qsizetype readProcFile(qint64 pid, const char* file, char* buffer, qsizetype size) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%lld/%s", static_cast<long long>(pid), file);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    qsizetype total = 0;
-    while (total < size) {
-        const ssize_t n = ::read(fd, buffer + total, size_t(size - total));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            total = -1;
-        if (n <= 0)
-            break;
-        total += n;
-    }
+    ssize_t length = 0;
+    do {
+        length = ::read(fd, buffer, size_t(size));
+    } while (length < 0 && errno == EINTR);
     ::close(fd);
-    return total;
+    return length;
 }
 
 std::optional<proc::StatFields> readStat(qint64 pid) {
@@ -65,7 +59,6 @@ std::optional<proc::StatFields> readStat(qint64 pid) {
 // One of the user's processes as a scan of /proc found it.
 struct Seen {
     qint64 pid = 0;
-    quint64 startTime = 0;
     QString program; // the executable's file name
     QString script;  // with an interpreter: the script's file name, if it runs one
 };
@@ -76,7 +69,8 @@ bool knownAs(const Seen& process, const QString& asked) {
 }
 
 // The process `pid` when it is a running program of the user `uid`: not a zombie, not a
-// kernel thread, not a thread of another process, and not this program itself.
+// kernel thread, not a thread of another process, and not this program itself. Its status
+// alone tells whose it is, so other users' processes cost one read.
 std::optional<Seen> readOwnProcess(qint64 pid, uid_t uid) {
     if (pid <= 0 || pid == ::getpid())
         return std::nullopt;
@@ -85,15 +79,12 @@ std::optional<Seen> readOwnProcess(qint64 pid, uid_t uid) {
     if (length <= 0)
         return std::nullopt;
     const proc::StatusFields status = proc::parseStatus(QByteArrayView(buffer, length));
-    if (status.realUid != qint64(uid) || status.tgid != pid)
-        return std::nullopt;
-    const auto stat = readStat(pid);
-    if (!proc::stillRuns(stat ? stat->startTime : 0, stat) || proc::isKernelThread(*stat))
+    if (status.realUid != qint64(uid) || status.tgid != pid || proc::hasEnded(status.state) ||
+        status.kernelThread)
         return std::nullopt;
 
     Seen seen;
     seen.pid = pid;
-    seen.startTime = stat->startTime;
     std::optional<QList<QByteArray>> args;
     const auto arguments = [&]() -> const QList<QByteArray>& {
         if (!args) {
@@ -108,10 +99,18 @@ std::optional<Seen> readOwnProcess(qint64 pid, uid_t uid) {
     char target[PATH_MAX];
     const ssize_t targetLength = ::readlink(path, target, sizeof target);
     QByteArray name;
-    if (targetLength > 0)
+    if (targetLength > 0) {
         name = proc::exeFileName(QByteArrayView(target, targetLength));
-    if (name.isEmpty()) // not ours to inspect, e.g. a set-user-ID program the user started
+    } else {
+        // Not ours to inspect (a set-user-ID program the user started, say) or no program
+        // at all: a kernel thread has no arguments (kernels before 6.6 do not say otherwise).
+        if (arguments().isEmpty())
+            return std::nullopt;
+        const auto stat = readStat(pid);
+        if (!stat)
+            return std::nullopt;
         name = proc::nameFromArguments(arguments(), stat->comm);
+    }
     if (name.isEmpty())
         return std::nullopt;
     seen.program = QFile::decodeName(name);
@@ -222,26 +221,29 @@ private:
 std::vector<Followed> follow(const std::vector<Seen>& processes, int pidfdBudget) {
     std::vector<Followed> followed;
     for (const Seen& process : processes) {
+        const auto before = readStat(process.pid);
+        if (!before || proc::hasEnded(before->state))
+            continue;
         int pidfd = -1;
         if (pidfdBudget > 0 && !pidfdMissing.load(std::memory_order_relaxed)) {
             pidfd = int(::syscall(SYS_pidfd_open, pid_t(process.pid), 0));
             if (pidfd < 0 && errno == ESRCH)
-                continue; // ended since the scan
+                continue; // ended since
             if (pidfd < 0 && errno == ENOSYS)
                 pidfdMissing.store(true, std::memory_order_relaxed);
             // Any other failure (no descriptor free, say): followed by its start time.
         }
-        // The PID may have gone to a new process between the scan and pidfd_open: the pidfd
-        // then holds the new one. The same start time after taking it shows it is the process
-        // the scan found, which held the PID all along.
-        if (!proc::stillRuns(process.startTime, readStat(process.pid))) {
+        // The PID may have gone to a new process since it was read: a pidfd taken then holds
+        // the new one. The same start time after taking it shows it is the process read
+        // before, which held the PID all along.
+        if (!proc::stillRuns(before->startTime, readStat(process.pid))) {
             if (pidfd >= 0)
                 ::close(pidfd);
             continue;
         }
         if (pidfd >= 0)
             --pidfdBudget;
-        followed.push_back({process.pid, process.startTime, pidfd});
+        followed.push_back({process.pid, before->startTime, pidfd});
     }
     return followed;
 }

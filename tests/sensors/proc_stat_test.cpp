@@ -90,10 +90,19 @@ TEST(ProcStatus, TakesTheRealUidAndTheThreadGroup) {
     const StatusFields status = parseStatus(text);
     EXPECT_EQ(status.realUid, 1000);
     EXPECT_EQ(status.tgid, 4242);
+    EXPECT_EQ(status.state, 'S');
+    EXPECT_FALSE(status.kernelThread);
+    EXPECT_FALSE(hasEnded(status.state));
 
-    const StatusFields none = parseStatus("Name:\tx\nState:\tZ (zombie)\n");
-    EXPECT_EQ(none.realUid, -1);
-    EXPECT_EQ(none.tgid, -1);
+    const StatusFields zombie = parseStatus("Name:\tx\nState:\tZ (zombie)\n");
+    EXPECT_EQ(zombie.realUid, -1);
+    EXPECT_EQ(zombie.tgid, -1);
+    EXPECT_TRUE(hasEnded(zombie.state));
+    EXPECT_TRUE(hasEnded(parseStatus("State:\tX (dead)\n").state));
+
+    EXPECT_TRUE(parseStatus("Name:\tkworker/0:1\nUmask:\t0000\nState:\tI (idle)\nTgid:\t9\n"
+                            "Kthread:\t1\nUid:\t0\t0\t0\t0\n")
+                    .kernelThread);
 }
 
 TEST(ProcNames, TheExecutableLinkGivesTheWholeFileName) {

@@ -3,17 +3,19 @@
 #include "sensors/process_watch_linux.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,9 +33,11 @@ protected:
 
     void TearDown() override {
         for (pid_t pid : m_children) {
-            ::kill(m_groups.contains(pid) ? -pid : pid, SIGKILL);
+            ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
         }
+        for (int fd : m_pipes)
+            ::close(fd);
     }
 
     WatchStart watch(const QString& nameOrPid) {
@@ -55,8 +59,9 @@ protected:
         return QStringLiteral("%1 %2.bin").arg(QLatin1String(base)).arg(::getpid());
     }
 
-    // Starts `argv` and waits until its program, `runs`, has replaced this test's copy.
-    pid_t start(const QStringList& argv, const QString& runs = {}, bool ownGroup = false) {
+    // Starts `argv` and waits until its program, `runs`, has replaced this test's copy. With
+    // `input`, its standard input is a pipe this test holds open.
+    pid_t start(const QStringList& argv, const QString& runs = {}, bool input = false) {
         std::vector<QByteArray> encoded;
         for (const QString& arg : argv)
             encoded.push_back(QFile::encodeName(arg));
@@ -64,33 +69,45 @@ protected:
         for (QByteArray& arg : encoded)
             args.push_back(arg.data());
         args.push_back(nullptr);
+        int pipe[2] = {-1, -1};
+        if (input) {
+            EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+        }
         const pid_t parent = ::getpid();
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != parent)
                 ::_exit(126);
-            if (ownGroup)
-                ::setpgid(0, 0);
+            if (input)
+                ::dup2(pipe[0], STDIN_FILENO);
             ::execv(args[0], args.data());
             ::_exit(127);
         }
         EXPECT_GT(pid, 0);
         m_children.push_back(pid);
-        if (ownGroup)
-            m_groups.insert(pid);
-        const QByteArray exe = "/proc/" + QByteArray::number(pid) + "/exe";
+        if (input) {
+            ::close(pipe[0]);
+            m_pipes.push_back(pipe[1]);
+        }
+        // The exe link turns first; the new arguments follow a moment later.
+        const QString exe = QStringLiteral("/proc/%1/exe").arg(pid);
         const QString expected = runs.isEmpty() ? argv.front() : runs;
+        const auto started = [&] {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            return QFile::symLinkTarget(exe) == expected && cmdline.open(QIODevice::ReadOnly) &&
+                   !cmdline.readAll().isEmpty();
+        };
         QDeadlineTimer deadline(5000);
-        while (QFile::symLinkTarget(QString::fromLatin1(exe)) != expected && !deadline.hasExpired())
+        while (!started() && !deadline.hasExpired())
             QThread::msleep(2);
-        EXPECT_EQ(QFile::symLinkTarget(QString::fromLatin1(exe)), expected);
+        EXPECT_TRUE(started()) << argv.join(u' ').toStdString();
         return pid;
     }
 
     // Ends a child and reaps it, leaving no zombie.
     void end(pid_t pid) {
-        ::kill(m_groups.contains(pid) ? -pid : pid, SIGKILL);
+        ::kill(pid, SIGKILL);
         ASSERT_EQ(::waitpid(pid, nullptr, 0), pid);
         std::erase(m_children, pid);
     }
@@ -111,7 +128,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::vector<pid_t> m_children;
-    QSet<pid_t> m_groups;
+    std::vector<int> m_pipes;
 };
 
 TEST_P(ProcessWatchTest, AChildUnderALongNameWithBlanksIsFollowedUntilItEnds) {
@@ -211,7 +228,8 @@ TEST_P(ProcessWatchTest, AScriptIsKnownByItsOwnFileName) {
     const QString path = m_dir.filePath(name);
     QFile script(path);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 30\n");
+    // Waits on its input in the shell itself: no child that is a copy of it for a moment.
+    script.write("#!/bin/sh\nread line\n");
     script.close();
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
     const QString shell = QFileInfo(QStringLiteral("/bin/sh")).canonicalFilePath();
