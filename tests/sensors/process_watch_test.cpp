@@ -154,6 +154,11 @@ TEST_P(ProcessWatchTest, AChildUnderALongNameWithBlanksIsFollowedUntilItEnds) {
     EXPECT_EQ(started.watch->name(), name);
     EXPECT_EQ(started.watch->remaining(), 1);
     EXPECT_EQ(started.watch->remaining(), 1);
+    // Blanks typed around the name.
+    const WatchStart padded = watch(QStringLiteral("  %1 ").arg(name));
+    ASSERT_TRUE(padded.watch);
+    EXPECT_EQ(padded.watch->name(), name);
+    EXPECT_EQ(padded.watch->remaining(), 1);
 
     end(pid);
     EXPECT_EQ(started.watch->remaining(), 0);
