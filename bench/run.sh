@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the program and the minimal reference windows (release) and measures them.
+# Builds the program and the minimal reference windows (release) and measures them, after
+# timing the process watch.
 # Arguments go to bench/run.py (--runs N, --seconds S).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,4 +8,6 @@ cd "$root"
 scripts/install-deps.sh --test
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=ON >/dev/null
 cmake --build build/bench
+# One count of a program's processes with a thousand of them running (no display needed).
+build/bench/bench/bench_process_watch
 exec /usr/bin/python3 bench/run.py --build build/bench "$@"
