@@ -5,6 +5,8 @@
 #include "reminders/notifier.h"
 #include "schedule/clock.h"
 #include "sensors/idle_time.h"
+#include "sensors/process_watch.h"
+#include "sensors/work_sensors.h"
 #include "settings/settings_store.h"
 #include "update/update_task.h"
 #include "update/update_window.h"
@@ -14,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QSystemTrayIcon;
 
@@ -21,13 +24,17 @@ namespace qz {
 
 // Everything the program reaches outside itself. main() passes the real services
 // (defaultAnaformDeps); tests pass recording fakes and a manual clock. The Composition gives
-// the clock, the power backend, idle time and the settings store to the controller and the
+// the clock, the power backend, the sensors and the settings store to the controller and the
 // rest to the window, which keeps it for its life. Any member may be left empty: the program
 // then does without it (no power call, no reminders, no update check, no settings store...).
 struct AnaformDeps {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<PowerBackend> power;
     std::unique_ptr<IdleTime> idle;
+    // The work-done triggers' readings: processes, processor, network, disks.
+    std::unique_ptr<WorkSensors> work;
+    // The user's running programs, which the program-ends chooser offers.
+    std::function<std::vector<RunningProgram>()> runningPrograms;
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<UserPrompts> prompts;
     // Builds the reminder notifier once the tray icon exists (its messages are the

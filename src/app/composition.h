@@ -29,6 +29,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<PowerBackend> m_power;
     std::unique_ptr<IdleTime> m_idle;
+    std::unique_ptr<WorkSensors> m_work;
     std::unique_ptr<SchedulerController> m_controller;
     std::unique_ptr<TAnaform> m_window;
 };

@@ -6,6 +6,8 @@
 #include "reminders/notifier.h"
 #include "schedule/clock.h"
 #include "sensors/idle_time.h"
+#include "sensors/process_watch.h"
+#include "sensors/work_sensors.h"
 #include "settings/settings_store.h"
 #include "settings/user_settings.h"
 #include "update/updater.h"
@@ -19,6 +21,8 @@ AnaformDeps defaultAnaformDeps() {
     deps.clock = std::make_unique<SystemClock>();
     deps.power = createPowerBackend();
     deps.idle = createIdleTime();
+    deps.work = createWorkSensors();
+    deps.runningPrograms = [] { return runningPrograms(); };
     deps.settings = createUserSettingsStore();
     deps.prompts = std::make_unique<MessageBoxPrompts>();
     deps.makeNotifier = [](QSystemTrayIcon* icon) { return createNotifier(icon); };
