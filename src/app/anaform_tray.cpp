@@ -5,6 +5,8 @@
 #include "i18n/program_titles.h"
 #include "reminders/notifier.h"
 #include "reminders/reminder_choice.h"
+#include "schedule/work_texts.h"
+#include "task/scheduled_task.h"
 #include "tray/qz_tray_icon.h"
 
 #include <QMenu>
@@ -67,6 +69,11 @@ void TAnaform::refreshTrayTip() {
         tip += QLatin1Char('\n') +
                message(qz::MessageId::DueAt)
                    .arg(actionCaption(task.action), task.due->toString(QStringLiteral("HH:mm")));
+    else if (task.waitsFor == qz::TaskWait::Event) {
+        const qz::WorkReading& reading = m_controller->workReading();
+        tip += QLatin1Char('\n') + actionCaption(task.action) + QStringLiteral(": ") +
+               qz::waitingForText(reading.program, reading.processes, activeLanguage());
+    }
     qzTrayIcon1->setHint(tip);
 }
 

@@ -2,6 +2,9 @@
 
 #include "app/anaform.h"
 #include "app/controller/scheduler_controller.h"
+#include "i18n/language_index.h"
+#include "schedule/work_texts.h"
+#include "task/scheduled_task.h"
 
 namespace qz {
 
@@ -13,11 +16,38 @@ void WindowRequests::toTray() {
     m_window.qzGlyphButton1Click();
 }
 
+namespace {
+
+// In English, as the rest of the command line's answers.
+QString progressText(const TaskStatus& task, const WorkReading& reading) {
+    switch (reading.watch) {
+    case TriggerWatch::Program:
+        if (task.waitsFor != TaskWait::Event)
+            return {}; // its last minute: the due time says it
+        return waitingForText(reading.program, reading.processes, kEnglish);
+    case TriggerWatch::Processor:
+    case TriggerWatch::Network:
+    case TriggerWatch::Disks: {
+        QString said = quietProgressText(reading.quietSeconds, reading.quietOfSeconds, kEnglish);
+        const QString now = readingText(reading.watch, reading.value, kEnglish);
+        if (!now.isEmpty())
+            said += QStringLiteral(", now ") + now;
+        return said;
+    }
+    case TriggerWatch::Clock:
+    case TriggerWatch::Input:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
 std::optional<RequestTarget::ArmedTask> WindowRequests::armedTask() const {
     const TaskStatus task = m_controller.status();
     if (!task.armed)
         return std::nullopt;
-    return ArmedTask{task.action, task.due};
+    return ArmedTask{task.action, task.due, progressText(task, m_controller.workReading())};
 }
 
 RequestTarget::CancelResult WindowRequests::cancel() {

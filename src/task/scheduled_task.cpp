@@ -97,7 +97,7 @@ ArmResult ScheduledTask::startWatching(const Plan& plan) {
     m_activity.reset();
     m_streak.reset();
     m_watch.reset();
-    m_reading = {trigger.watch, {}, {}, 0};
+    m_reading = {trigger.watch, {}, {}, 0, 0, 0};
     switch (trigger.watch) {
     case TriggerWatch::Clock:
     case TriggerWatch::Input:
@@ -203,6 +203,10 @@ qint64 ScheduledTask::refreshRemainingSpan() {
 }
 
 void ScheduledTask::emitProgress(quint32 maximum, quint32 value) {
+    if (triggerOf(m_countdown.mode()).value == TriggerValue::Threshold) {
+        m_reading.quietSeconds = value;
+        m_reading.quietOfSeconds = maximum;
+    }
     Q_EMIT progressChanged(maximum, value, m_countdown.remainingSpanMSecs());
 }
 

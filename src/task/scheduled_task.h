@@ -25,6 +25,9 @@ struct WorkReading {
     std::optional<double> value; // a quiet trigger's share or rate, when it could be read
     QString program;             // the program a program-ends task awaits
     int processes = 0;           // its processes still running
+    // A quiet trigger's streak so far and its whole length, in seconds.
+    quint32 quietSeconds = 0;
+    quint32 quietOfSeconds = 0;
 
     bool operator==(const WorkReading&) const = default;
 };

@@ -46,6 +46,26 @@ CASES = [
      r"^Sleep is not possible on this computer now.*\sHibernation is not set up on this "
      r"computer\s\(CanHibernate: na\)$", "err"),
     (["--status"], IDLE, r"^idle$", "out"),
+    # The work-done triggers: how far a quiet one is; their bad values refused with a reason.
+    (["--action", "lock", "--cpu-below", "99", "--for", "00:02"], 0, r"^$", "out"),
+    (["--status"], 0, r"^armed lock \S+, quiet for 00:00:0\d of 00:02:00(, now \d+ %)?$", "out"),
+    (["--cancel"], 0, r"^ok$", "out"),
+    (["--action", "lock", "--net-below", "50"], 0, r"^$", "out"),
+    (["--status"], 0, r"^armed lock \S+, quiet for 00:00:0\d of 00:05:00", "out"),
+    (["--cancel"], 0, r"^ok$", "out"),
+    (["--action", "lock", "--cpu-below", "100"], REFUSED, r"out of range", "err"),
+    (["--action", "lock", "--disk-below", "0"], REFUSED, r"out of range", "err"),
+    (["--action", "lock", "--net-below", "5", "--for", "00:00"], REFUSED, r"longer than 00:00",
+     "err"),
+    (["--action", "lock", "--when-exits", ""], REFUSED, r"^Choose or type the program", "err"),
+    (["--action", "lock", "--when-exits", "4194304"], REFUSED, r"process number", "err"),
+    (["--action", "lock", "--when-exits", "no such program here"], REFUSED, r"has that name",
+     "err"),
+    (["--action", "lock", "--cpu-below", "10", "--for", "0:61"], USAGE, r"--for takes HH:MM",
+     "err"),
+    (["--action", "lock", "--cpu-below", "ten"], USAGE, r"--cpu-below takes PERCENT", "err"),
+    (["--action", "lock", "--in", "00:10", "--for", "00:03"], USAGE, r"--for goes with", "err"),
+    (["--status"], IDLE, r"^idle$", "out"),
     # Refused before anything is asked.
     (["--action", "lock", "--in", "7:5"], USAGE, r"--in takes HH:MM", "err"),
     (["--action", "lock", "--everyday", "24:00"], USAGE, r"--everyday takes HH:MM", "err"),
@@ -113,6 +133,30 @@ def asks_for_password(program, env):
         expect(program, env, ["--cancel"], 0, r"^ok$")
     finally:
         mock_method(env, "CanPowerOff", "", "s", "ret = 'yes'")
+
+
+def program_ends(program, env, tmp):
+    """A program named with blanks and more than 15 characters: the task waits for its
+    processes, then counts down the last minute once the last one has ended."""
+    copy = os.path.join(tmp, "long running job name.bin")
+    shutil.copy("/bin/sleep", copy)
+    jobs = [subprocess.Popen([copy, "600"]) for _ in range(2)]
+    try:
+        expect(program, env, ["--action", "lock", "--when-exits", "long running job name"],
+               REFUSED, r"has that name.*long running job name\.bin", "err")
+        expect(program, env, ["--action", "lock", "--when-exits", "long running job name.bin"],
+               0, r"^$")
+        expect(program, env, ["--status"], 0,
+               r"^armed lock, waiting for long running job name\.bin, 2 processes$")
+        for job in jobs:
+            job.kill()
+            job.wait()
+        time.sleep(2.5)
+        expect(program, env, ["--status"], 0, r"^armed lock \S+T\S+$")
+        expect(program, env, ["--cancel"], 0, r"^ok$")
+    finally:
+        for job in jobs:
+            job.kill()
 
 
 def other_session(program, env):
@@ -241,6 +285,7 @@ def main(program):
             if code != status or not re.search(pattern, text, re.S):
                 raise Failed(f"{args}: status {code} (expected {status}), "
                              f"stdout {out!r}, stderr {err!r}")
+        program_ends(program, env, tmp)
         asks_for_password(program, env)
         other_session(program, env)
         frozen_copy(program, env, lock)

@@ -13,10 +13,49 @@ QString triggerOption(TriggerMode mode) {
     return QLatin1String(triggerWord(mode));
 }
 
+// How long a quiet trigger's condition must hold when --for is not given.
+constexpr auto kDefaultQuietFor = "00:05";
+
+QString forOption() {
+    return QStringLiteral("for");
+}
+
 // The form of the trigger's value, in the help and in a mistake.
 QString valueForm(TriggerMode mode) {
-    return triggerOf(mode).value == TriggerValue::Moment ? QStringLiteral("YYYY-MM-DD HH:MM")
-                                                         : QStringLiteral("HH:MM");
+    switch (triggerOf(mode).value) {
+    case TriggerValue::Moment:
+        return QStringLiteral("YYYY-MM-DD HH:MM");
+    case TriggerValue::Program:
+        return QStringLiteral("NAME|PID");
+    case TriggerValue::Threshold:
+        switch (triggerOf(mode).watch) {
+        case TriggerWatch::Processor:
+            return QStringLiteral("PERCENT");
+        case TriggerWatch::Network:
+            return QStringLiteral("KBPS");
+        default:
+            return QStringLiteral("MBPS");
+        }
+    default:
+        return QStringLiteral("HH:MM");
+    }
+}
+
+// The request's value: --at's date and time joined by a T (as the running copy reads a
+// moment), a quiet trigger's threshold followed by its duration, anything else as given.
+QString requestValue(const QCommandLineParser& parser, TriggerMode mode) {
+    const QString value = parser.value(triggerOption(mode));
+    switch (triggerOf(mode).value) {
+    case TriggerValue::Moment:
+        return QString(value).replace(QLatin1Char(' '), QLatin1Char('T'));
+    case TriggerValue::Threshold: {
+        const QString quietFor = parser.isSet(forOption()) ? parser.value(forOption())
+                                                           : QString::fromLatin1(kDefaultQuietFor);
+        return value + QLatin1Char(' ') + quietFor;
+    }
+    default:
+        return value;
+    }
 }
 
 // "--in, --at, --idle, --everyday"
@@ -63,15 +102,24 @@ CommandLine armRequest(const QCommandLineParser& parser) {
     }
     if (!chosen)
         return invalid(QStringLiteral("--action needs one of ") + triggerOptionList());
+    const bool quiet = triggerOf(*chosen).value == TriggerValue::Threshold;
+    if (parser.isSet(forOption()) && !quiet)
+        return invalid(QStringLiteral("--for goes with --cpu-below, --net-below or --disk-below"));
     const QString value = parser.value(triggerOption(*chosen));
-    // The request is blank-separated: --at's date and time are joined by a T.
     const Request request{Request::Kind::Arm, *chosenAction, *chosen,
-                          QString(value).replace(QLatin1Char(' '), QLatin1Char('T'))};
-    // Read by the running copy's own rule; whether that time can be armed is its answer.
+                          requestValue(parser, *chosen)};
+    // Read by the running copy's own rule; whether that value can be armed is its answer.
     if (planFromRequest({}, request.action, request.trigger, request.value).result ==
-        PlanRequestResult::Unreadable)
+        PlanRequestResult::Unreadable) {
+        if (quiet && parser.isSet(forOption()) &&
+            planFromRequest({}, request.action, request.trigger,
+                            value + QLatin1Char(' ') + QString::fromLatin1(kDefaultQuietFor))
+                    .result != PlanRequestResult::Unreadable)
+            return invalid(
+                QStringLiteral("--for takes HH:MM, not '%1'").arg(parser.value(forOption())));
         return invalid(QStringLiteral("--%1 takes %2, not '%3'")
                            .arg(triggerOption(*chosen), valueForm(*chosen), value));
+    }
     return {CommandLine::Kind::Request, {}, request};
 }
 
@@ -135,6 +183,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                           QString::fromLatin1(help.data(), qsizetype(help.size())),
                           valueForm(mode)});
     }
+    parser.addOption({forOption(),
+                      QStringLiteral("How long --cpu-below, --net-below or --disk-below must "
+                                     "hold (default %1).")
+                          .arg(QLatin1String(kDefaultQuietFor)),
+                      QStringLiteral("HH:MM")});
     parser.addOption({QStringLiteral("cancel"), QStringLiteral("Stop the armed task.")});
     parser.addOption({QStringLiteral("status"),
                       QStringLiteral("Print the armed task and its due time, or \"idle\" "
@@ -167,6 +220,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     for (TriggerMode mode : kAllTriggerModes)
         if (parser.isSet(triggerOption(mode)))
             return invalid(QStringLiteral("--%1 needs --action").arg(triggerOption(mode)));
+    if (parser.isSet(forOption()))
+        return invalid(QStringLiteral("--for needs --action"));
     if (parser.isSet(QStringLiteral("cancel")))
         return {CommandLine::Kind::Request, {}, {Request::Kind::Cancel, {}, {}, {}}};
     if (parser.isSet(QStringLiteral("status")))

@@ -14,6 +14,8 @@ QByteArray status(const RequestTarget& target) {
     QByteArray said = actionOptionName(task->action).toUtf8();
     if (const std::optional<QDateTime>& due = task->due)
         said += ' ' + due->toOffsetFromUtc(due->offsetFromUtc()).toString(Qt::ISODate).toUtf8();
+    if (!task->progress.isEmpty())
+        said += ", " + task->progress.toUtf8();
     return answerLine(answer::kArmed, said);
 }
 

@@ -22,6 +22,9 @@ public:
     struct ArmedTask {
         PowerAction action;
         std::optional<QDateTime> due; // none for a trigger without a known end
+        // How far a work-done task is: "quiet for 00:02:10 of 00:05:00, now 4 %", "waiting
+        // for firefox, 3 processes"; empty for the others.
+        QString progress;
     };
     // The armed task; nothing when none is armed.
     virtual std::optional<ArmedTask> armedTask() const = 0;
