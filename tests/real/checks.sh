@@ -222,6 +222,33 @@ power_check() {
 check_shutdown() { power_check shutdown 0 shutdown; }
 check_restart() { power_check restart 133 restart; }
 
+# A shutdown armed to follow a program's end: nothing happens while the program runs; the
+# system powers off once it has ended and the last minute has passed.
+check_whenexits() {
+    local job_ends ended answer
+    boot whenexits || { fail "when-exits: the system did not boot"; return; }
+    start_session alice >/dev/null || { fail "when-exits: no session"; return; }
+    job_ends=$(($(date +%s) + 30))
+    in_session alice job 'cp /bin/sleep "/tmp/nightly job.bin" &&
+        ("/tmp/nightly job.bin" 30 >/dev/null 2>&1 &)' >/dev/null ||
+        { fail "when-exits: the job did not start"; return; }
+    answer=$(in_session alice arm-job \
+        'qzscheduler --action shutdown --when-exits "nightly job.bin" && qzscheduler --status') ||
+        { fail "when-exits: arming refused: $(one_line "$answer")"; return; }
+    wait_until $((job_ends + 60 + 60 - $(date +%s))) eval '! running'
+    ended=$(date +%s)
+    if running; then
+        fail "when-exits: the system still runs $((ended - job_ends)) s after the program ended"
+        return
+    fi
+    wait "$nspawn_pid"
+    if (($? == 0 && ended >= job_ends + 60)); then
+        pass "when-exits: powered off $((ended - job_ends)) s after the program ended ($(one_line "$answer"))"
+    else
+        fail "when-exits: powered off $((ended - job_ends)) s after the program ended; wanted the last minute first"
+    fi
+}
+
 check_signout() {
     local sid state gone
     boot signout || { fail "sign-out: the system did not boot"; return; }
