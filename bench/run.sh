@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and the minimal reference windows (release) and measures them, after
-# timing the process watch.
+# timing the sensors (one sample each, the process watch) and the program armed with each
+# work-done trigger against a plain countdown.
 # Arguments go to bench/run.py (--runs N, --seconds S).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,4 +11,6 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZ_BUILD_TESTS=O
 cmake --build build/bench
 # One count of a program's processes with a thousand of them running (no display needed).
 build/bench/bench/bench_process_watch
+build/bench/bench/bench_activity_sample
+/usr/bin/python3 bench/armed_triggers.py --build build/bench
 exec /usr/bin/python3 bench/run.py --build build/bench "$@"
