@@ -229,8 +229,10 @@ check_whenexits() {
     boot whenexits || { fail "when-exits: the system did not boot"; return; }
     start_session alice >/dev/null || { fail "when-exits: no session"; return; }
     job_ends=$(($(date +%s) + 30))
-    in_session alice job 'cp /bin/sleep "/tmp/nightly job.bin" &&
-        ("/tmp/nightly job.bin" 30 >/dev/null 2>&1 &)' >/dev/null ||
+    # One line: the session reads a command a line.
+    in_session alice job \
+        'cp /bin/sleep "/tmp/nightly job.bin" && ("/tmp/nightly job.bin" 30 >/dev/null 2>&1 &)' \
+        >/dev/null ||
         { fail "when-exits: the job did not start"; return; }
     answer=$(in_session alice arm-job \
         'qzscheduler --action shutdown --when-exits "nightly job.bin" && qzscheduler --status') ||
