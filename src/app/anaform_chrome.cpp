@@ -1,5 +1,6 @@
 // The title bar, the bottom bar, the settings panel and the window-level events.
 #include "app/anaform.h"
+#include "app/anaform_rows.h"
 
 #include "build_config.h"
 #include "i18n/qz_lang.h"
