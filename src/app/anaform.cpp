@@ -237,6 +237,7 @@ void TAnaform::createScheduleArea() {
         m_timeFields[i] = named<TqzTimeEdit>(panelCenter, kTimeFields[i].name);
         m_timeFields[i]->setTimeValue(layout.*kTimeFields[i].value);
     }
+    createWaitRow();
 
     progress = createRing(panelCenter, "progress", qz::remainingTimeTitle(qz::kEnglish), 100, 11);
     progress->setFrameColor(qz::kAccentOrange);
@@ -380,6 +381,7 @@ void TAnaform::placeScheduleArea() {
     }
     const TimeFieldRow& fromNow = kTimeFields[0];
     at(dateEditBelirtilenSure, {fromNow.x, kDateFieldY, fromNow.width, kFieldHeight});
+    placeWaitRow();
     at(progress, kRing);
     at(qzPanel1, {kFrame, kCenterHeight - kFrame - kDescriptionHeight, kCenterWidth - 2 * kFrame,
                   kDescriptionHeight});
