@@ -253,6 +253,7 @@ private:
     qz::SchedulerController* m_controller;
     bool m_shown = false;
     bool m_armedShown = false; // the status the Start button and the inputs show
+    bool m_layingOutDescription = false;
     // The countdown's last step, until the ring shows it: a window in the tray is not drawn,
     // so its ring catches up when it comes back rather than every second.
     struct RingProgress {

@@ -41,6 +41,11 @@ struct Place {
 inline constexpr Place kLogo{3, 3, 38, 28};           // in panelTop, at its left
 inline constexpr Place kRing{391, 71, 133, 133};      // the countdown's ring
 inline constexpr Place kStartButton{405, 3, 125, 33}; // in the description panel qzPanel1
+// The description's sentence: from this inset, in this bold pixel size, down to the smallest
+// where a long sentence would reach the Start button.
+inline constexpr int kDescriptionInset = 5;
+inline constexpr int kDescriptionPixels = 11;
+inline constexpr int kSmallestDescriptionPixels = 8;
 
 inline constexpr int kActionButtonTop = 8;
 inline constexpr int kActionButtonHeight = 42;
