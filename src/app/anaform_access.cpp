@@ -23,6 +23,9 @@
 void TAnaform::setUpKeyboardAndReaders() {
     for (TqzGlyphButton* b : {btnUpdate, qzGlyphButton1, MinButton, CloseButton, btnStartStop})
         b->setTabStop(true);
+    // A tab stop while the chain is made, so that it takes its place there; from then on only
+    // while its row's radio is chosen (showTriggerFields).
+    btnBeklemeTuru->setTabStop(true);
     lblUrl->setFocusPolicy(Qt::StrongFocus);
 
     // Reading order: the title bar left to right, the actions, each trigger with its fields,

@@ -38,7 +38,7 @@ void TqzEditComboBox::setSource(Source source) {
 }
 
 void TqzEditComboBox::showPopup() {
-    if (!m_source || !isEnabled() || m_list)
+    if (!m_source || !isEnabled() || (m_list && m_list->isVisible()))
         return;
     const QList<Suggestion> suggestions = m_source();
     if (suggestions.isEmpty())
