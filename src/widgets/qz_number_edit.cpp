@@ -71,22 +71,22 @@ void TqzNumberEdit::typeCharacter(QChar ch) {
     }
 }
 
+bool TqzNumberEdit::eraseSelection() {
+    if (!m_allSelected)
+        return false;
+    select(false);
+    replaceState({});
+    return true;
+}
+
 void TqzNumberEdit::blankBackward() {
-    if (m_allSelected) {
-        select(false);
-        replaceState({});
-        return;
-    }
-    replaceState(qz::numberfield::eraseBackward(m_state));
+    if (!eraseSelection())
+        replaceState(qz::numberfield::eraseBackward(m_state));
 }
 
 void TqzNumberEdit::blankForward() {
-    if (m_allSelected) {
-        select(false);
-        replaceState({});
-        return;
-    }
-    replaceState(qz::numberfield::eraseForward(m_state));
+    if (!eraseSelection())
+        replaceState(qz::numberfield::eraseForward(m_state));
 }
 
 void TqzNumberEdit::textEdited() {

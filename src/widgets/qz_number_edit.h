@@ -74,6 +74,8 @@ private:
     Fit fitIn(const QRect& area) const;
     int digitsLeft(const Fit& fit, const QRect& area) const;
     void select(bool all);
+    // Backspace and Delete over the selected number empty the field.
+    bool eraseSelection();
 
     int m_minimum = 0;
     int m_maximum = 99;

@@ -45,6 +45,12 @@ protected:
         list->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    static QStringList entries(const QMenu* list) {
+        QStringList texts;
+        for (const QAction* entry : list->actions())
+            texts << entry->text();
+        return texts;
+    }
     TqzRadioButton* radio() { return child<TqzRadioButton>("radioBostaKalma"); }
     TqzCircledProgressBar* ring() { return child<TqzCircledProgressBar>("progress"); }
     std::vector<std::string> shownRowFields() {
@@ -121,23 +127,18 @@ TEST_F(WaitRowTest, EachChoiceChecksTheRadioNamesItAndShowsItsFields) {
 TEST_F(WaitRowTest, TheListNamesEachChoiceInTheLanguageAndMarksTheChosenOne) {
     start();
     QMenu* list = openChooser();
-    QStringList entries;
-    for (const QAction* entry : list->actions())
-        entries << entry->text();
-    EXPECT_EQ(entries, QStringList({"When the keyboard and mouse are idle", "When a program ends",
-                                    "When the processor is quiet", "When the network is quiet",
-                                    "When the disks are quiet"}));
+    EXPECT_EQ(entries(list),
+              QStringList({"When the keyboard and mouse are idle", "When a program ends",
+                           "When the processor is quiet", "When the network is quiet",
+                           "When the disks are quiet"}));
     EXPECT_TRUE(list->actions().at(0)->isChecked());
     list->close();
     choose(TriggerMode::NetworkQuiet);
     window->controller().setLanguage(kTurkish);
     list = openChooser();
-    entries.clear();
-    for (const QAction* entry : list->actions())
-        entries << entry->text();
-    EXPECT_EQ(entries, QStringList({"Klavye ve fare boşta kaldığında", "Bir program kapandığında",
-                                    "İşlemci boşta kaldığında", "Ağ trafiği azaldığında",
-                                    "Disk etkinliği azaldığında"}));
+    EXPECT_EQ(entries(list), QStringList({"Klavye ve fare boşta kaldığında",
+                                          "Bir program kapandığında", "İşlemci boşta kaldığında",
+                                          "Ağ trafiği azaldığında", "Disk etkinliği azaldığında"}));
     EXPECT_TRUE(list->actions().at(3)->isChecked());
 }
 
@@ -226,11 +227,8 @@ TEST_F(WaitRowTest, ProgramListOffersTheRunningProgramsAndEachProcessOfADuplicat
     box->showPopup();
     ASSERT_NE(box->popupList(), nullptr);
     EXPECT_EQ(programLookups, 1);
-    QStringList entries;
-    for (const QAction* entry : box->popupList()->actions())
-        entries << entry->text();
-    EXPECT_EQ(entries, QStringList({"firefox", "firefox (1200)", "firefox (1300)", "firefox (1450)",
-                                    "gedit"}));
+    EXPECT_EQ(entries(box->popupList()), QStringList({"firefox", "firefox (1200)", "firefox (1300)",
+                                                      "firefox (1450)", "gedit"}));
 
     // A process of several is awaited by its number; a name by itself.
     box->popupList()->actions().at(2)->trigger();
