@@ -237,11 +237,13 @@ void TAnaform::createScheduleArea() {
         m_timeFields[i] = named<TqzTimeEdit>(panelCenter, kTimeFields[i].name);
         m_timeFields[i]->setTimeValue(layout.*kTimeFields[i].value);
     }
+    createWaitRow();
 
     progress = createRing(panelCenter, "progress", qz::remainingTimeTitle(qz::kEnglish), 100, 11);
     progress->setFrameColor(qz::kAccentOrange);
     progress->setFrameAlpha(255);
     progress->setFontColor(qz::kBrandBlue);
+    progress->setSubCaptionColor(qz::kBrandBlue);
 
     createDescriptionPanel();
 }
@@ -259,7 +261,7 @@ void TAnaform::createDescriptionPanel() {
     lblislem = named<TqzLabel>(qzPanel1, "lblislem");
     lbltarihEn = named<TqzLabel>(qzPanel1, "lbltarihEn");
     for (TqzLabel* l : {lblBil, lblTarih, lblislem, lbltarihEn}) {
-        l->setFont(tahoma(11, true));
+        l->setFont(tahoma(kDescriptionPixels, true));
         l->setAutoSizeHeight(false);
         l->setCaption(QStringLiteral("Computer"));
     }
@@ -380,6 +382,7 @@ void TAnaform::placeScheduleArea() {
     }
     const TimeFieldRow& fromNow = kTimeFields[0];
     at(dateEditBelirtilenSure, {fromNow.x, kDateFieldY, fromNow.width, kFieldHeight});
+    placeWaitRow();
     at(progress, kRing);
     at(qzPanel1, {kFrame, kCenterHeight - kFrame - kDescriptionHeight, kCenterWidth - 2 * kFrame,
                   kDescriptionHeight});
@@ -404,13 +407,39 @@ void TAnaform::placeSettingsPanel() {
 }
 
 void TAnaform::layoutDescription() {
+    // Moving and refitting the labels resizes them, which calls this again.
+    if (m_layingOutDescription)
+        return;
+    m_layingOutDescription = true;
+    const QList<TqzLabel*> shown = [this] {
+        QList<TqzLabel*> labels;
+        for (TqzLabel* l : {lblBil, lblTarih, lblislem, lbltarihEn}) {
+            if (!l->isHidden())
+                labels.append(l);
+        }
+        return labels;
+    }();
+    // The sentence in its bold 11 px, or smaller where a long one (a work-done trigger's, in
+    // Turkish) would run under the Start button.
+    const int room = btnStartStop->x() - 2 * px(kDescriptionInset);
+    int pixels = kDescriptionPixels;
+    for (; pixels > kSmallestDescriptionPixels; --pixels) {
+        const QFontMetrics metrics(tahoma(pixels, true));
+        int width = 0;
+        for (const TqzLabel* l : shown)
+            width += metrics.horizontalAdvance(l->caption());
+        if (width <= room)
+            break;
+    }
+    const QFont face = tahoma(pixels, true);
     // Left-aligned in this order, hidden labels taking no room; a small inset keeps the
     // first word off the frame.
-    int x = px(5);
-    for (TqzLabel* l : {lblBil, lblTarih, lblislem, lbltarihEn}) {
-        if (l->isHidden())
-            continue;
+    int x = px(kDescriptionInset);
+    for (TqzLabel* l : shown) {
+        if (l->font().pixelSize() != face.pixelSize())
+            l->setFont(face);
         l->setGeometry(x, 0, l->sizeHint().width(), qzPanel1->height());
         x += l->width();
     }
+    m_layingOutDescription = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/anaform_deps.h"
+#include "app/anaform_rows.h"
 #include "app/controller/scheduler_controller.h"
 #include "i18n/message_id.h"
 #include "schedule/plan.h"
@@ -23,11 +24,13 @@ class TqzButton;
 class TqzCircledProgressBar;
 class TqzComboBox;
 class TqzDateEdit;
+class TqzEditComboBox;
 class TqzGlyphButton;
 class TqzImage;
 class TqzLabel;
 class TqzLang;
 class TqzListGroupPanel;
+class TqzNumberEdit;
 class TqzPanel;
 class TqzRadioButton;
 class TqzScrollBox;
@@ -69,6 +72,9 @@ public:
     qz::SchedulerController& controller() const { return *m_controller; }
     qz::PowerAction selectedAction() const;
     qz::TriggerMode selectedMode() const;
+    // What the idle-time row waits for when its radio is checked: idle time or a work-done
+    // trigger, as its chooser shows.
+    qz::TriggerMode waitChoice() const { return m_waitChoice; }
     int activeLanguage() const;
     bool stayOnTop() const;
     TqzLang* lang() const { return qzLang1; }
@@ -103,6 +109,9 @@ public Q_SLOTS:
     void radioSuandanitibarenClick();
     void fieldChange();
     void dateEditBelirtilenSureChange();
+    // The idle-time row's chooser: opens its list; a choice there checks the row's radio.
+    void btnBeklemeTuruClick();
+    void chooseWait(qz::TriggerMode mode);
     void UpdateDescription();
     void btnStartStopClick();
     void timerGorevTimer();
@@ -181,6 +190,8 @@ private:
     QList<QWidget*> fieldsOf(qz::TriggerMode mode) const;
     // The time field that shows this value of the plan.
     TqzTimeEdit* timeField(QTime qz::ScheduleFields::*value) const;
+    // Every input field of the triggers, once each.
+    QList<QWidget*> allFields() const;
     void showStatus(const qz::TaskStatus& status);
     void taskArmedChanged(bool armed);
     void taskProgressChanged(quint32 maximum, quint32 value, qint64 remainingSpanMSecs);
@@ -190,6 +201,21 @@ private:
     void setScheduleInputsEnabled(bool enabled);
     void setActionButtonsEnabled(bool enabled);
     void refreshArmedTexts();
+
+    // The idle-time row's chooser and the work-done triggers' fields, in anaform_wait.cpp.
+    void createWaitRow();
+    void placeWaitRow();
+    // The fields of the work-done trigger that read them, in reading order.
+    QList<QWidget*> workFieldsOf(qz::TriggerMode mode) const;
+    // The radio's caption, the fields shown in the row, their units and reader names, as
+    // the choice and the language say.
+    void showWaitChoice();
+    void readWorkFields(qz::ScheduleFields& fields) const;
+    void showWorkFields(const qz::ScheduleFields& fields);
+    // A field that holds no value gives its last one, for the sentence.
+    void fillInLastWorkValues(qz::ScheduleFields& fields) const;
+    // The ring's caption and second line for the armed task, its end that far away.
+    void showRingTexts(qint64 remainingSpanMSecs);
 
     // Outcomes, in anaform_outcomes.cpp.
     QString actionCaption(qz::PowerAction action) const;
@@ -227,6 +253,7 @@ private:
     qz::SchedulerController* m_controller;
     bool m_shown = false;
     bool m_armedShown = false; // the status the Start button and the inputs show
+    bool m_layingOutDescription = false;
     // The countdown's last step, until the ring shows it: a window in the tray is not drawn,
     // so its ring catches up when it comes back rather than every second.
     struct RingProgress {
@@ -276,6 +303,11 @@ private:
     // The four time fields in the order of their rows (anaform_rows.h), and the date field.
     std::array<TqzTimeEdit*, 4> m_timeFields{};
     TqzDateEdit* dateEditBelirtilenSure = nullptr;
+    // The idle-time row's chooser, its choice, and the work-done triggers' fields in the
+    // order of their rows.
+    TqzGlyphButton* btnBeklemeTuru = nullptr;
+    qz::TriggerMode m_waitChoice = qz::window_rows::kChooserRow;
+    std::array<QWidget*, qz::window_rows::kWorkFields.size()> m_workFields{};
     TqzCircledProgressBar* progress = nullptr;
     TqzGlyphButton* btnStartStop = nullptr;
     TqzLabel* lblBil = nullptr;

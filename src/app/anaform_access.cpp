@@ -18,9 +18,14 @@
 
 #include <QShortcut>
 
+#include <algorithm>
+
 void TAnaform::setUpKeyboardAndReaders() {
     for (TqzGlyphButton* b : {btnUpdate, qzGlyphButton1, MinButton, CloseButton, btnStartStop})
         b->setTabStop(true);
+    // A tab stop while the chain is made, so that it takes its place there; from then on only
+    // while its row's radio is chosen (showTriggerFields).
+    btnBeklemeTuru->setTabStop(true);
     lblUrl->setFocusPolicy(Qt::StrongFocus);
 
     // Reading order: the title bar left to right, the actions, each trigger with its fields,
@@ -30,9 +35,27 @@ void TAnaform::setUpKeyboardAndReaders() {
     QList<QWidget*> order{btnUpdate, qzGlyphButton1, MinButton, CloseButton};
     for (const rows::ActionButtonRow& row : rows::kActionButtons)
         order.append(actionButton(row.action));
+    // A row's fields from left to right; the idle-time row holds the fields of each of its
+    // choices (only the chosen one's show and the hidden drop out), then its chooser.
+    auto rowFields = [this](qz::TriggerMode rowMode) {
+        QList<QWidget*> fields = fieldsOf(rowMode);
+        if (rowMode == rows::kChooserRow) {
+            for (const rows::WaitChoiceRow& choice : rows::kWaitChoices) {
+                for (QWidget* field : fieldsOf(choice.mode)) {
+                    if (!fields.contains(field))
+                        fields.append(field);
+                }
+            }
+        }
+        std::stable_sort(fields.begin(), fields.end(),
+                         [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        return fields;
+    };
     for (const rows::TriggerRadioRow& row : rows::kTriggerRadios) {
         order.append(radioOf(row.mode));
-        order.append(fieldsOf(row.mode));
+        order.append(rowFields(row.mode));
+        if (row.mode == rows::kChooserRow)
+            order.append(btnBeklemeTuru);
     }
     order << btnStartStop << lblUrl << cmbDil << swUstte << swBildirim << swBaslangic;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -63,9 +86,11 @@ void TAnaform::setUpKeyboardAndReaders() {
     // has both languages).
     using qz::accessibility::setLabel;
     for (const rows::TriggerRadioRow& row : rows::kTriggerRadios) {
-        for (QWidget* field : fieldsOf(row.mode))
+        for (QWidget* field : rowFields(row.mode))
             setLabel(field, radioOf(row.mode));
     }
+    // The chooser reads as its row's caption, which names the choice, and its hint.
+    setLabel(btnBeklemeTuru, radioOf(rows::kChooserRow));
     setLabel(cmbDil, qzLabel1);
     setLabel(swUstte, qzLabel5);
     setLabel(swBildirim, qzLabel6);

@@ -9,9 +9,11 @@
 #include "widgets/qz_circled_progress_bar.h"
 #include "widgets/qz_combo_box.h"
 #include "widgets/qz_date_edit.h"
+#include "widgets/qz_edit_combo_box.h"
 #include "widgets/qz_glyph_button.h"
 #include "widgets/qz_image.h"
 #include "widgets/qz_label.h"
+#include "widgets/qz_number_edit.h"
 #include "widgets/qz_panel.h"
 #include "widgets/qz_radio_button.h"
 #include "widgets/qz_split_view.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -45,6 +48,15 @@ void TAnaform::connectHandlers() {
         connect(t, &TqzTimeEdit::OnChange, this, &TAnaform::fieldChange);
     connect(dateEditBelirtilenSure, &TqzDateEdit::OnChange, this,
             &TAnaform::dateEditBelirtilenSureChange);
+    connect(btnBeklemeTuru, &TqzGlyphButton::OnClick, this, &TAnaform::btnBeklemeTuruClick);
+    for (QWidget* field : m_workFields) {
+        if (auto* box = qobject_cast<TqzEditComboBox*>(field))
+            connect(box, &TqzEditComboBox::OnChange, this, &TAnaform::fieldChange);
+        else if (auto* number = qobject_cast<TqzNumberEdit*>(field))
+            connect(number, &TqzNumberEdit::OnChange, this, &TAnaform::fieldChange);
+        else if (auto* time = qobject_cast<TqzTimeEdit*>(field))
+            connect(time, &TqzTimeEdit::OnChange, this, &TAnaform::fieldChange);
+    }
     connect(btnStartStop, &TqzGlyphButton::OnClick, this, &TAnaform::btnStartStopClick);
 
     // Clicks that do nothing but close the settings panel. Controls inside the panel, the
@@ -55,6 +67,11 @@ void TAnaform::connectHandlers() {
         w->installEventFilter(this);
     for (TqzTimeEdit* t : m_timeFields)
         t->installEventFilter(this);
+    for (QWidget* field : m_workFields) {
+        field->installEventFilter(this);
+        if (auto* box = qobject_cast<TqzEditComboBox*>(field))
+            box->lineEdit()->installEventFilter(this); // the clicks into its text land there
+    }
 }
 
 bool TAnaform::eventFilter(QObject* watched, QEvent* event) {

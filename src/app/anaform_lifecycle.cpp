@@ -141,6 +141,7 @@ void TAnaform::showSwitch(qz::SettingsSwitch which, bool on) {
 
 void TAnaform::showLanguage(int language) {
     qzLang1->setActiveLanguage(language);
+    showWaitChoice(); // the table wrote the idle caption and the hints
     {
         const QSignalBlocker quiet(cmbDil);
         cmbDil->setItemIndex(language - 1);

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "i18n/message_id.h"
 #include "schedule/power_action_names.h"
 #include "schedule/schedule_fields.h"
 #include "schedule/trigger_mode.h"
 
 #include <array>
+#include <optional>
 
-// The window's rows of the six action buttons and the four trigger radios: the window
-// creates, places, names for screen readers and orders its buttons and radios by looping
-// over these. Captions are the stored layout's (English); the translation table has both.
-// Positions are design pixels at 96 dpi inside panelCenter unless said otherwise.
+// The window's rows of the six action buttons, the four trigger radios and their fields: the
+// window creates, places, names for screen readers and orders its buttons, radios and fields
+// by looping over these. Captions are the stored layout's (English); the translation table has
+// both. Positions are design pixels at 96 dpi inside panelCenter unless said otherwise.
 namespace qz::window_rows {
 
 // The window's frame, bars and panels.
@@ -39,6 +41,11 @@ struct Place {
 inline constexpr Place kLogo{3, 3, 38, 28};           // in panelTop, at its left
 inline constexpr Place kRing{391, 71, 133, 133};      // the countdown's ring
 inline constexpr Place kStartButton{405, 3, 125, 33}; // in the description panel qzPanel1
+// The description's sentence: from this inset, in this bold pixel size, down to the smallest
+// where a long sentence would reach the Start button.
+inline constexpr int kDescriptionInset = 5;
+inline constexpr int kDescriptionPixels = 11;
+inline constexpr int kSmallestDescriptionPixels = 8;
 
 inline constexpr int kActionButtonTop = 8;
 inline constexpr int kActionButtonHeight = 42;
@@ -104,5 +111,67 @@ inline constexpr auto kTimeFields = std::to_array<TimeFieldRow>({
 // field and standing at its left, at the from-now field's x and width.
 inline constexpr TriggerMode kDateFieldMode = TriggerMode::SpecifiedTime;
 inline constexpr int kDateFieldY = 109;
+
+// The idle-time row waits for what its chooser picks: idle time (as the row always did) or
+// one of the work-done triggers, which share its radio. The chooser, a drop-down button,
+// stands right of the row's fields, as high as they are.
+inline constexpr TriggerMode kChooserRow = TriggerMode::IdleTime;
+inline constexpr Place kWaitChooser{307, 144, 26, 26};
+inline constexpr const char* kWaitChooserName = "btnBeklemeTuru";
+inline constexpr const char* kWaitChooserHint = "What to wait for";
+
+struct WaitChoiceRow {
+    TriggerMode mode;
+    MessageId entry; // the chooser's list
+    // The radio's caption while chosen; none: the caption the table gives the radio.
+    std::optional<MessageId> caption;
+};
+
+// The chooser's list, top to bottom; the first is the row's own trigger and the default.
+inline constexpr auto kWaitChoices = std::to_array<WaitChoiceRow>({
+    {TriggerMode::IdleTime, MessageId::WaitIdleEntry, std::nullopt},
+    {TriggerMode::ProgramEnds, MessageId::WaitProgramEntry, MessageId::ProgramEndsCaption},
+    {TriggerMode::ProcessorQuiet, MessageId::WaitProcessorEntry, MessageId::ProcessorQuietCaption},
+    {TriggerMode::NetworkQuiet, MessageId::WaitNetworkEntry, MessageId::NetworkQuietCaption},
+    {TriggerMode::DisksQuiet, MessageId::WaitDisksEntry, MessageId::DisksQuietCaption},
+});
+
+// The work-done triggers' fields, in the chooser's row at the idle field's height; only the
+// chosen trigger's show, where the idle field stands. Each shows and edits one value of the
+// plan and belongs to every trigger that reads that value (the trigger table says which):
+// the program to the program's end, each threshold to its quiet trigger, the one duration to
+// the three quiet triggers. A threshold's range is its trigger's. Hints are English as the
+// stored layout; the table has both languages.
+struct WorkFieldRow {
+    const char* name;
+    const char* hint;
+    QString ScheduleFields::*program = nullptr;
+    int ScheduleFields::*threshold = nullptr;
+    QTime ScheduleFields::*duration = nullptr;
+    int x = 0;
+    int width = 0;
+};
+
+inline constexpr auto kWorkFields = std::to_array<WorkFieldRow>({
+    {"cmbProgram", "Program name or process number", &ScheduleFields::program, nullptr, nullptr,
+     180, 120},
+    {"edtIslemciSiniri", "Below this share (%)", nullptr, &ScheduleFields::processorPercent,
+     nullptr, 180, 56},
+    {"edtAgSiniri", "Below this rate (KB/s)", nullptr, &ScheduleFields::networkKBps, nullptr, 180,
+     56},
+    {"edtDiskSiniri", "Below this rate (MB/s)", nullptr, &ScheduleFields::disksMBps, nullptr, 180,
+     56},
+    {"timeEditSakinSure", "For this long", nullptr, nullptr, &ScheduleFields::quietFor, 240, 60},
+});
+
+// Whether the field holds a value the trigger reads.
+constexpr bool servesTrigger(const WorkFieldRow& field, TriggerMode mode) {
+    const TriggerRow& trigger = triggerOf(mode);
+    if (field.program)
+        return trigger.value == TriggerValue::Program;
+    if (field.threshold)
+        return trigger.threshold == field.threshold;
+    return trigger.value == TriggerValue::Threshold && trigger.time == field.duration;
+}
 
 } // namespace qz::window_rows

@@ -8,6 +8,8 @@
 #include "reminders/reminder_decision.h"
 #include "schedule/countdown_math.h"
 #include "schedule/description.h"
+#include "schedule/work_texts.h"
+#include "task/scheduled_task.h"
 #include "widgets/qz_button.h"
 #include "widgets/qz_circled_progress_bar.h"
 #include "widgets/qz_date_edit.h"
@@ -55,7 +57,19 @@ QList<QWidget*> TAnaform::fieldsOf(qz::TriggerMode mode) const {
         if (rows::kTimeFields[i].mode == mode)
             fields.append(m_timeFields[i]);
     }
+    fields.append(workFieldsOf(mode));
     return fields;
+}
+
+QList<QWidget*> TAnaform::allFields() const {
+    QList<QWidget*> all;
+    for (qz::TriggerMode mode : qz::kAllTriggerModes) {
+        for (QWidget* field : fieldsOf(mode)) {
+            if (!all.contains(field))
+                all.append(field);
+        }
+    }
+    return all;
 }
 
 TqzTimeEdit* TAnaform::timeField(QTime qz::ScheduleFields::*value) const {
@@ -67,9 +81,10 @@ TqzTimeEdit* TAnaform::timeField(QTime qz::ScheduleFields::*value) const {
 }
 
 qz::TriggerMode TAnaform::selectedMode() const {
-    for (qz::TriggerMode mode : qz::kAllTriggerModes)
-        if (radioOf(mode)->isChecked())
-            return mode;
+    for (const qz::window_rows::TriggerRadioRow& row : qz::window_rows::kTriggerRadios) {
+        if (radioOf(row.mode)->isChecked())
+            return row.mode == qz::window_rows::kChooserRow ? m_waitChoice : row.mode;
+    }
     return qz::TriggerMode::Everyday;
 }
 
@@ -78,6 +93,7 @@ qz::ScheduleFields TAnaform::scheduleFields() const {
     for (std::size_t i = 0; i < qz::window_rows::kTimeFields.size(); ++i)
         f.*qz::window_rows::kTimeFields[i].value = m_timeFields[i]->timeValue();
     f.specifiedDate = dateEditBelirtilenSure->date();
+    readWorkFields(f);
     return f;
 }
 
@@ -99,12 +115,14 @@ void TAnaform::applyTriggerMode() {
 }
 
 void TAnaform::showTriggerFields() {
-    const qz::TriggerMode mode = selectedMode();
+    const QList<QWidget*> chosen = fieldsOf(selectedMode());
     const bool editable = !m_controller->status().armed;
-    for (qz::TriggerMode each : qz::kAllTriggerModes) {
-        for (QWidget* field : fieldsOf(each))
-            field->setEnabled(editable && each == mode);
-    }
+    for (QWidget* field : allFields())
+        field->setEnabled(editable && chosen.contains(field));
+    // The chooser takes a click whenever the inputs do; Tab reaches it, as a field of its
+    // row, while the row's radio is chosen.
+    btnBeklemeTuru->setEnabled(editable);
+    btnBeklemeTuru->setTabStop(editable && radioOf(qz::window_rows::kChooserRow)->isChecked());
 }
 
 void TAnaform::fieldChange() {
@@ -141,17 +159,20 @@ void TAnaform::showPlan(const qz::Plan& plan) {
         actionButton(plan.action)->setDown(true);
     }
     radioOf(plan.mode)->setChecked(true);
+    // A trigger of the idle-time row becomes its choice; another keeps the row's choice.
+    if (radioOf(plan.mode) == radioOf(qz::window_rows::kChooserRow))
+        m_waitChoice = plan.mode;
     const qz::ScheduleFields& f = plan.fields;
     std::vector<QSignalBlocker> quiet;
-    for (qz::TriggerMode mode : qz::kAllTriggerModes) {
-        for (QWidget* field : fieldsOf(mode))
-            quiet.emplace_back(field);
-    }
+    for (QWidget* field : allFields())
+        quiet.emplace_back(field);
     for (std::size_t i = 0; i < qz::window_rows::kTimeFields.size(); ++i)
         m_timeFields[i]->setTimeValue(f.*qz::window_rows::kTimeFields[i].value);
     if (f.specifiedDate.isValid())
         dateEditBelirtilenSure->setDate(f.specifiedDate);
+    showWorkFields(f);
     quiet.clear();
+    showWaitChoice();
     showTriggerFields();
     UpdateDescription();
     refreshTrayTip();
@@ -171,6 +192,7 @@ void TAnaform::UpdateDescription() {
     }
     if (!in.fields.specifiedDate.isValid())
         in.fields.specifiedDate = dateEditBelirtilenSure->lastDate();
+    fillInLastWorkValues(in.fields);
     const TqzTimeEdit* everyday = timeField(&qz::ScheduleFields::everyday);
     in.everydayText = everyday->timeValue().isValid()
                           ? everyday->time()
@@ -215,6 +237,8 @@ void TAnaform::taskArmedChanged(bool armed) {
         setScheduleInputsEnabled(true);
         applyTriggerMode(); // then only the chosen trigger's fields stay enabled
         refreshNotice();    // a word about the armed task no longer holds
+        progress->setShowProgressText(true);
+        progress->setSubCaption(QString());
         progress->setCaption(qz::remainingTimeTitle(activeLanguage()));
         progress->setValue(progress->maxValue());
     }
@@ -229,11 +253,11 @@ void TAnaform::setArmedLook(bool armed) {
 
 void TAnaform::setScheduleInputsEnabled(bool enabled) {
     setActionButtonsEnabled(enabled);
-    for (qz::TriggerMode mode : qz::kAllTriggerModes) {
+    for (qz::TriggerMode mode : qz::kAllTriggerModes)
         radioOf(mode)->setEnabled(enabled);
-        for (QWidget* field : fieldsOf(mode))
-            field->setEnabled(enabled);
-    }
+    for (QWidget* field : allFields())
+        field->setEnabled(enabled);
+    btnBeklemeTuru->setEnabled(enabled);
 }
 
 void TAnaform::setActionButtonsEnabled(bool enabled) {
@@ -252,9 +276,30 @@ void TAnaform::showPendingProgress() {
     if (!m_pendingProgress)
         return;
     const RingProgress p = *std::exchange(m_pendingProgress, std::nullopt);
-    progress->setMaxValue(ringInt(p.maximum));
-    progress->setValue(ringInt(p.value));
-    progress->setCaption(qz::remainingTimeText(p.remainingSpanMSecs, activeLanguage()));
+    if (m_controller->status().waitsFor == qz::TaskWait::Event) {
+        // Awaiting a program's end there is no end time yet: an empty ring, no share.
+        progress->setMaxValue(1);
+        progress->setValue(0);
+    } else {
+        progress->setMaxValue(ringInt(p.maximum));
+        progress->setValue(ringInt(p.value));
+    }
+    showRingTexts(p.remainingSpanMSecs);
+}
+
+void TAnaform::showRingTexts(qint64 remainingSpanMSecs) {
+    const int language = activeLanguage();
+    const qz::WorkReading& reading = m_controller->workReading();
+    const bool awaiting = m_controller->status().waitsFor == qz::TaskWait::Event;
+    progress->setShowProgressText(!awaiting);
+    if (awaiting) {
+        progress->setCaption(qz::processesText(reading.program, reading.processes, language));
+        progress->setSubCaption(QString());
+        return;
+    }
+    progress->setCaption(qz::remainingTimeText(remainingSpanMSecs, language));
+    // A quiet trigger's reading under the time its quiet has left to last.
+    progress->setSubCaption(qz::readingText(reading.watch, reading.value, language));
 }
 
 void TAnaform::timerGorevTimer() {
@@ -280,6 +325,5 @@ void TAnaform::refreshArmedTexts() {
     if (!m_controller->status().armed)
         return;
     btnStartStop->setCaption(qz::startButtonCaption(true, activeLanguage()));
-    progress->setCaption(
-        qz::remainingTimeText(m_controller->refreshRemainingSpan(), activeLanguage()));
+    showRingTexts(m_controller->refreshRemainingSpan());
 }

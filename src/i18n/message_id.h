@@ -51,6 +51,17 @@ enum class MessageId {
     ProgramNotRunning = 43,
     CloseNames = 44, // %1 the running programs' names close to the one asked for
     NotMeasurable = 45,
+    // The idle-time row's chooser: its list's entries, and the radio's captions while a
+    // work-done trigger is chosen (idle time keeps the radio's own caption).
+    WaitIdleEntry = 46,
+    WaitProgramEntry = 47,
+    WaitProcessorEntry = 48,
+    WaitNetworkEntry = 49,
+    WaitDisksEntry = 50,
+    ProgramEndsCaption = 51,
+    ProcessorQuietCaption = 52,
+    NetworkQuietCaption = 53,
+    DisksQuietCaption = 54,
 };
 
 // The row's key in the table.

@@ -63,6 +63,7 @@ public:
             s.pressed = b->groupIndex() == 0 && b->isDown();
         } else if (auto* g = qobject_cast<TqzGlyphButton*>(w)) {
             s.pressed = g->isPressed();
+            s.hasPopup = g->hasPopup();
         } else if (auto* r = qobject_cast<TqzRadioButton*>(w)) {
             s.checkable = true;
             s.checked = r->isChecked();
@@ -161,8 +162,11 @@ private:
         QWidget* w = widget();
         if (!w->accessibleName().isEmpty())
             return w->accessibleName();
-        if (const QString caption = captionOf(w); !caption.isEmpty())
-            return caption;
+        if (const QString caption = captionOf(w); !caption.isEmpty()) {
+            // A ring's second line (a reading beside the countdown) belongs to what it says.
+            const QString second = ring() ? oneLine(ring()->subCaption()) : QString();
+            return second.isEmpty() ? caption : caption + QLatin1String(", ") + second;
+        }
         QStringList parts{captionOf(w->property(kLabelProperty).value<QObject*>()), w->toolTip()};
         parts.removeAll(QString());
         return parts.join(QLatin1String(", "));
@@ -191,8 +195,8 @@ private:
 QAccessible::Role roleOf(QWidget* w) {
     if (auto* b = qobject_cast<TqzButton*>(w))
         return b->groupIndex() != 0 ? QAccessible::RadioButton : QAccessible::Button;
-    if (qobject_cast<TqzGlyphButton*>(w))
-        return QAccessible::Button;
+    if (auto* g = qobject_cast<TqzGlyphButton*>(w))
+        return g->hasPopup() ? QAccessible::ButtonMenu : QAccessible::Button;
     if (qobject_cast<TqzRadioButton*>(w))
         return QAccessible::RadioButton;
     if (qobject_cast<TqzSwitch*>(w))

@@ -20,6 +20,7 @@ TqzCircledProgressBar::TqzCircledProgressBar(QWidget* parent) : qz::StyledContro
     m_look.progressFont = font();
     m_look.progressFont.setBold(true);
     m_look.color = palette.color(QPalette::Window);
+    m_look.subCaptionColor = m_look.fontColor;
     setAttribute(Qt::WA_TranslucentBackground, false);
     resize(100, 100);
 }
@@ -80,6 +81,19 @@ void TqzCircledProgressBar::captionChanged() {
         return;
     ++m_repaintRequests;
     update(currentLayout().captionArea);
+}
+
+void TqzCircledProgressBar::setSubCaption(const QString& text) {
+    if (!qz::assignIfChanged(m_subCaption, text))
+        return;
+    captionChanged();
+    qz::accessibility::notify(this, QAccessible::DescriptionChanged);
+}
+
+QFont TqzCircledProgressBar::subCaptionFont() const {
+    QFont regular = font();
+    regular.setBold(false);
+    return regular;
 }
 
 void TqzCircledProgressBar::changeEvent(QEvent* event) {
@@ -184,13 +198,33 @@ void TqzCircledProgressBar::paintEvent(QPaintEvent*) {
         painter.drawText(layout.percentArea, Qt::AlignCenter | Qt::TextSingleLine, progressText());
     }
 
-    if (m_look.showCaption && !caption().isEmpty()) {
-        painter.setFont(font());
-        painter.setPen(m_look.fontColor);
-        const int lineHeight = QFontMetrics(font()).height();
-        const QRect area = layout.captionArea;
-        const QStringList lines = qz::fitText(caption(), area.width(), area.height(), lineHeight,
-                                              [this](const QString& s) { return captionWidth(s); });
-        qz::drawCentredLines(painter, area, lines, lineHeight, Qt::AlignHCenter);
-    }
+    if (m_look.showCaption)
+        paintCaptions(painter, layout.captionArea);
+}
+
+void TqzCircledProgressBar::paintCaptions(QPainter& painter, const QRect& area) {
+    // The caption's lines and the second line under them, centred together; the caption
+    // gives up lines to the second one when both do not fit.
+    const int lineHeight = QFontMetrics(font()).height();
+    const QFontMetrics subMetrics(subCaptionFont());
+    const int subHeight = m_subCaption.isEmpty() ? 0 : subMetrics.height();
+    QStringList lines;
+    if (!caption().isEmpty())
+        lines = qz::fitText(caption(), area.width(), area.height() - subHeight, lineHeight,
+                            [this](const QString& s) { return captionWidth(s); });
+    const int captionHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int top = area.top() + area.height() / 2 - (captionHeight + subHeight) / 2;
+    painter.setFont(font());
+    painter.setPen(m_look.fontColor);
+    qz::drawCentredLines(painter, QRect(area.left(), top, area.width(), captionHeight), lines,
+                         lineHeight, Qt::AlignHCenter);
+    if (subHeight == 0)
+        return;
+    const QStringList sub =
+        qz::fitText(m_subCaption, area.width(), subHeight, subHeight,
+                    [&subMetrics](const QString& s) { return subMetrics.horizontalAdvance(s); });
+    painter.setFont(subCaptionFont());
+    painter.setPen(m_look.subCaptionColor);
+    qz::drawCentredLines(painter, QRect(area.left(), top + captionHeight, area.width(), subHeight),
+                         sub, subHeight, Qt::AlignHCenter);
 }

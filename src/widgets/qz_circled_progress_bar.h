@@ -11,10 +11,11 @@
 
 // The ring progress indicator: a track circle, an arc growing clockwise from the top with
 // the elapsed share, a percentage figure near the bottom and a caption (CR, LF or CR LF
-// start new lines) in the middle. Always square: the width follows the height.
-// Value is kept within MinValue..MaxValue; setters repaint only on an effective change.
-// FrameSize and the ProgressFont height are 96-dpi sizes scaled to the screen.
-// A click raises OnClick (the ring takes no other input).
+// start new lines) in the middle, with an optional second caption line under it (SubCaption,
+// in the regular weight of the font and its own colour: a reading beside the countdown). Always
+// square: the width follows the height. Value is kept within MinValue..MaxValue; setters repaint
+// only on an effective change. FrameSize and the ProgressFont height are 96-dpi sizes scaled to the
+// screen. A click raises OnClick (the ring takes no other input).
 class TqzCircledProgressBar : public qz::StyledControl {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ minValue WRITE setMinValue)
@@ -32,6 +33,8 @@ class TqzCircledProgressBar : public qz::StyledControl {
     Q_PROPERTY(QColor ProgressFontColor READ progressFontColor WRITE setProgressFontColor)
     Q_PROPERTY(bool TransparentBackground READ transparentBackground WRITE setTransparentBackground)
     Q_PROPERTY(QColor Color READ color WRITE setColor)
+    Q_PROPERTY(QString SubCaption READ subCaption WRITE setSubCaption)
+    Q_PROPERTY(QColor SubCaptionColor READ subCaptionColor WRITE setSubCaptionColor)
 
 public:
     explicit TqzCircledProgressBar(QWidget* parent = nullptr);
@@ -69,6 +72,10 @@ public:
     void setTransparentBackground(bool on) { setLookPart(m_look.transparent, on); }
     QColor color() const { return m_look.color; }
     void setColor(const QColor& colour) { setLookPart(m_look.color, colour); }
+    QString subCaption() const { return m_subCaption; }
+    void setSubCaption(const QString& text);
+    QColor subCaptionColor() const { return m_look.subCaptionColor; }
+    void setSubCaptionColor(const QColor& colour) { setLookPart(m_look.subCaptionColor, colour); }
 
     // The percentage text as drawn now, e.g. "38%".
     QString progressText() const;
@@ -96,6 +103,8 @@ private:
     int arcSteps() const;
     const QPixmap& ringImage(const qz::RingLayout& layout, int step);
     int captionWidth(const QString& text);
+    QFont subCaptionFont() const;
+    void paintCaptions(QPainter& painter, const QRect& area);
 
     int m_min = 0;
     int m_max = 100;
@@ -114,12 +123,14 @@ private:
         QColor progressFontColor;
         bool transparent = true;
         QColor color;
+        QColor subCaptionColor;
     };
     template <typename T, typename U> void setLookPart(T& field, const U& value) {
         if (qz::assignIfChanged(field, value))
             changed();
     }
     Look m_look;
+    QString m_subCaption;
     int m_repaintRequests = 0;
 
     // Background, track and arc as last drawn; redrawn when the arc step or a look changes.

@@ -1,10 +1,10 @@
 #include "widgets/qz_combo_box.h"
 
 #include "widgets/assign_if_changed.h"
+#include "widgets/popup_list.h"
 #include "widgets/qz_style.h"
 
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -82,17 +82,10 @@ void TqzComboBox::chooseByUser(int index) {
 }
 
 void TqzComboBox::showList() {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setMinimumWidth(width());
-    for (int i = 0; i < m_items->count(); ++i) {
-        QAction* action = menu->addAction(m_items->at(i)->caption());
-        action->setCheckable(true);
-        action->setChecked(i == m_index);
-        // Choosing the selected entry again is a choice too: the owner may redo its work.
-        connect(action, &QAction::triggered, this, [this, i] { setItemIndex(i); });
-    }
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    QStringList captions;
+    for (int i = 0; i < m_items->count(); ++i)
+        captions << m_items->at(i)->caption();
+    qz::popUpList(this, captions, m_index, [this](int i) { setItemIndex(i); });
 }
 
 void TqzComboBox::mouseReleaseEvent(QMouseEvent* event) {

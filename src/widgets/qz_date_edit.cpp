@@ -280,17 +280,5 @@ bool TqzDateEdit::pressButtons(QPoint point) {
 void TqzDateEdit::paintButtons(QPainter& painter) {
     const QRectF box = dropDownButtonRect();
     const bool hot = isHovered() && box.contains(mapFromGlobal(QCursor::pos()));
-    const QColor colour = isEnabled() ? glyphColour(hot, isDroppedDown())
-                                      : palette().color(QPalette::Disabled, QPalette::Text);
-    const qreal half = box.width() * 0.28;
-    const qreal cx = box.center().x();
-    const qreal cy = box.center().y();
-    QPainterPath glyph;
-    glyph.moveTo(cx - half, cy - half * 0.45);
-    glyph.lineTo(cx + half, cy - half * 0.45);
-    glyph.lineTo(cx, cy + half * 0.6);
-    glyph.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPath(glyph);
+    qz::paintDropTriangle(painter, box, glyphColour(hot, isDroppedDown()));
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/qz_style.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -41,6 +42,11 @@ void TqzGlyphButton::setCloseLook() {
 
 void TqzGlyphButton::setSolidLook(const QColor& colour) {
     setLook({colour, 255, colour, 255, colour, 255, Qt::white, 255, 255, 255});
+}
+
+void TqzGlyphButton::setFieldLook() {
+    const QColor text = palette().color(QPalette::Active, QPalette::Text);
+    setLook({QColor(), 0, qz::kBrandBlue, 0, qz::kBrandBlue, 60, text, 180, 240, 255, true});
 }
 
 QColor TqzGlyphButton::currentFill() const {
@@ -108,6 +114,17 @@ void TqzGlyphButton::mouseReleaseEvent(QMouseEvent* event) {
     qz::StyledControl::mouseReleaseEvent(event);
 }
 
+void TqzGlyphButton::keyPressEvent(QKeyEvent* event) {
+    const bool opens = event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down &&
+                                                      event->modifiers().testFlag(Qt::AltModifier));
+    if (m_hasPopup && opens) {
+        if (!event->isAutoRepeat())
+            activateByKey();
+        return;
+    }
+    qz::StyledControl::keyPressEvent(event);
+}
+
 void TqzGlyphButton::drawGlyph(QPainter& painter, const QRectF& b) const {
     const QPointF c = b.center();
     const double r = b.width() / 2;
@@ -136,6 +153,12 @@ void TqzGlyphButton::drawGlyph(QPainter& painter, const QRectF& b) const {
     case qzbgkMinimize:
         painter.drawLine(QPointF(b.left(), c.y()), QPointF(b.right(), c.y()));
         break;
+    case qzbgkDropDown:
+        // Drawn solid, as the fields' own drop-down buttons are, and a little larger than
+        // the line glyphs so that it weighs as much as they do.
+        qz::paintDropTriangle(painter, b.adjusted(-r * 0.6, -r * 0.6, r * 0.6, r * 0.6),
+                              painter.pen().color());
+        break;
     }
 }
 
@@ -145,8 +168,15 @@ void TqzGlyphButton::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         painter.setOpacity(0.5);
     const QColor fill = currentFill();
-    if (fill.alpha() > 0)
+    const double radius = qz::scaled(10, this);
+    if (m_look.fieldBox) {
+        qz::paintFieldBox(painter, this, isEnabled() && (m_hoverLevel > 0.5 || hasFocus()), true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
+    } else if (fill.alpha() > 0) {
         painter.fillRect(rect(), fill);
+    }
 
     const QColor ink = qz::withAlpha(m_look.glyphColor, currentGlyphAlpha());
     const double glyphSide = qz::scaled(caption().isEmpty() ? 10 : 12, this);
@@ -173,6 +203,6 @@ void TqzGlyphButton::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         const double inset = qz::scaled(2, this);
         qz::paintFocusMark(painter, this, QRectF(rect()).adjusted(inset, inset, -inset, -inset),
-                           qz::scaled(3, this));
+                           m_look.fieldBox ? radius - inset : qz::scaled(3, this));
     }
 }

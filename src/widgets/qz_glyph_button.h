@@ -12,11 +12,14 @@ class QVariantAnimation;
 // fades in when Animation is on. OnClick is raised for a left press released inside.
 // It takes no keyboard focus unless TabStop is set: then Tab reaches it (a mouse click
 // leaves the focus where it was), Space, Return and Enter click it and the focus mark shows.
+// A button that opens a list (HasPopup) is clicked by Alt+Down and F4 as well, as a drop-down
+// is, and tells screen readers that it opens one.
 class TqzGlyphButton : public qz::StyledControl {
     Q_OBJECT
     Q_PROPERTY(TqzGlyphButton::GlyphKind GlyphKind READ glyphKind WRITE setGlyphKind)
     Q_PROPERTY(bool Animation READ animation WRITE setAnimation)
     Q_PROPERTY(bool TabStop READ tabStop WRITE setTabStop)
+    Q_PROPERTY(bool HasPopup READ hasPopup WRITE setHasPopup)
     Q_PROPERTY(QColor Color READ color WRITE setColor)
     Q_PROPERTY(int ColorAlpha READ colorAlpha WRITE setColorAlpha)
     Q_PROPERTY(QColor HoverColor READ hoverColor WRITE setHoverColor)
@@ -37,7 +40,8 @@ public:
         qzbgkDetails,
         qzbgkNaviBottomRight,
         qzbgkMinimize,
-        qzbgkClose
+        qzbgkClose,
+        qzbgkDropDown // a small solid triangle pointing down: this opens a list
     };
     Q_ENUM(GlyphKind)
 
@@ -49,6 +53,8 @@ public:
     void setAnimation(bool on) { m_animation = on; }
     bool tabStop() const { return focusPolicy() != Qt::NoFocus; }
     void setTabStop(bool on) { setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus); }
+    bool hasPopup() const { return m_hasPopup; }
+    void setHasPopup(bool on) { m_hasPopup = on; }
 
     QColor color() const { return m_look.color; }
     void setColor(const QColor& c) { setLookPart(m_look.color, c); }
@@ -81,6 +87,10 @@ public:
     // A solid button in one colour, the same at rest, under the mouse and pressed; glyph and
     // caption white. Used by the start/stop button, whose colour tells armed from idle.
     void setSolidLook(const QColor& colour);
+    // Beside the input fields: the fields' rounded box (its frame stronger under the mouse or
+    // with the focus), the brand blue inside it when pressed, the glyph in the fields' text
+    // colour.
+    void setFieldLook();
 
     // 0 at rest, 1 fully hovered; follows the fade-in animation.
     double hoverLevel() const { return m_hoverLevel; }
@@ -97,6 +107,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setHoverTarget(double target);
@@ -104,6 +115,7 @@ private:
 
     GlyphKind m_glyph = qzbgkNone;
     bool m_animation = true;
+    bool m_hasPopup = false;
     // Fill and glyph at rest, under the mouse and pressed; the defaults are the title bar's.
     struct Look {
         QColor color;
@@ -116,6 +128,7 @@ private:
         int glyphAlpha = 200;
         int glyphHoverAlpha = 255;
         int glyphPressedAlpha = 255;
+        bool fieldBox = false; // drawn in the fields' rounded box
         bool operator==(const Look&) const = default;
     };
     void setLook(const Look& look) { setLookPart(m_look, look); }

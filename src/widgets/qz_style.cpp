@@ -4,6 +4,7 @@
 #include "widgets/text_fit.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QWidget>
 
@@ -56,6 +57,52 @@ void paintFocusMark(QPainter& painter, const QWidget* widget, const QRectF& area
     painter.setBrush(Qt::NoBrush);
     const QRectF ring = area.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
     painter.drawRoundedRect(ring, radius, radius);
+    painter.restore();
+}
+
+void paintFieldBox(QPainter& painter, const QWidget* field, bool hot, bool accepted) {
+    const QPalette& palette = field->palette();
+    QColor frame = kBrandBlue;
+    QColor fill = palette.color(QPalette::Active, QPalette::Base);
+    if (!field->isEnabled()) {
+        frame = withAlpha(palette.color(QPalette::Active, QPalette::ButtonText), 50);
+        fill = withAlpha(fill, 150);
+    } else {
+        frame = withAlpha(frame, hot ? 255 : 100);
+        fill = withAlpha(fill, hot ? 255 : 200);
+    }
+    qreal pen = 1;
+    if (field->isEnabled() && !accepted) {
+        frame = kErrorRed;
+        pen = scaled(2, field);
+    }
+    const qreal radius = scaled(10, field);
+    const QRectF box = QRectF(field->rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    painter.setPen(QPen(frame, pen));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, radius, radius);
+}
+
+QColor fieldGlyphColour(const QWidget* field, bool hot, bool pressed) {
+    if (!field->isEnabled())
+        return field->palette().color(QPalette::Disabled, QPalette::Text);
+    const int alpha = pressed ? 150 : (hot ? 240 : 180);
+    return withAlpha(field->palette().color(QPalette::Active, QPalette::Text), alpha);
+}
+
+void paintDropTriangle(QPainter& painter, const QRectF& box, const QColor& colour) {
+    const qreal half = box.width() * 0.28;
+    const qreal cx = box.center().x();
+    const qreal cy = box.center().y();
+    QPainterPath glyph;
+    glyph.moveTo(cx - half, cy - half * 0.45);
+    glyph.lineTo(cx + half, cy - half * 0.45);
+    glyph.lineTo(cx, cy + half * 0.6);
+    glyph.closeSubpath();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(glyph);
     painter.restore();
 }
 

@@ -39,6 +39,18 @@ QColor blend(const QColor& a, const QColor& b, double t);
 // their own frame instead.
 void paintFocusMark(QPainter& painter, const QWidget* widget, const QRectF& area, double radius);
 
+// The box of an input field: a rounded frame in the brand blue over the window's base colour,
+// both stronger while `hot` (the pointer over it, or the focus), faded when the field is
+// disabled; a text the field does not accept gets a frame twice as wide in the error colour.
+void paintFieldBox(QPainter& painter, const QWidget* field, bool hot, bool accepted);
+
+// The colour of a field's button glyph: stronger under the pointer, lighter while pressed,
+// the disabled text colour when the field is disabled.
+QColor fieldGlyphColour(const QWidget* field, bool hot, bool pressed);
+
+// The small solid triangle pointing down that marks a drop-down, centred in `box`.
+void paintDropTriangle(QPainter& painter, const QRectF& box, const QColor& colour);
+
 // Wrapped text as the widget set shows it: the lines one under another, lineHeight apart,
 // the block centred in `area` from top to bottom, each line placed across by `horizontal`.
 void drawCentredLines(QPainter& painter, const QRect& area, const QStringList& lines,

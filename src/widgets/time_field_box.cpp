@@ -71,54 +71,42 @@ void MaskedFieldBox::blankForward() {
 }
 
 QColor MaskedFieldBox::glyphColour(bool hot, bool pressed) const {
-    const int alpha = pressed ? 150 : (hot ? 240 : 180);
-    return withAlpha(palette().color(QPalette::Active, QPalette::Text), alpha);
+    return fieldGlyphColour(this, hot, pressed);
 }
 
 void MaskedFieldBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool enabled = isEnabled();
-    const bool hot = enabled && (m_hovered || hasFocus());
+    // The focus shows as the opaque frame (with the caret).
+    paintFieldBox(painter, this, isEnabled() && (m_hovered || hasFocus()), textAccepted());
+    paintText(painter, textRect());
+    paintButtons(painter);
+}
 
-    QColor frame = kBrandBlue;
-    QColor fill = palette().color(QPalette::Active, QPalette::Base);
-    if (!enabled) {
-        frame = withAlpha(palette().color(QPalette::Active, QPalette::ButtonText), 50);
-        fill = withAlpha(fill, 150);
-    } else {
-        frame = withAlpha(frame, hot ? 255 : 100);
-        fill = withAlpha(fill, hot ? 255 : 200);
-    }
-    // The focus shows as the opaque frame (with the caret); a refused text draws a frame
-    // twice as wide, in the error colour.
-    qreal pen = 1;
-    if (enabled && !textAccepted()) {
-        frame = kErrorRed;
-        pen = px(2);
-    }
-    const qreal radius = px(10);
-    const QRectF box = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
-    painter.setPen(QPen(frame, pen));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(box, radius, radius);
-
-    const QRect area = textRect();
-    painter.setPen(enabled ? palette().color(QPalette::Active, QPalette::Text)
-                           : palette().color(QPalette::Disabled, QPalette::Text));
+void MaskedFieldBox::paintText(QPainter& painter, const QRect& area) {
+    painter.setPen(textColour());
     painter.setFont(font());
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, m_state.text);
+    paintCaret(painter, area,
+               area.left() +
+                   QFontMetrics(font()).horizontalAdvance(m_state.text.left(m_state.caret)),
+               font());
+}
 
-    if (enabled && hasFocus() && m_caretShown) {
-        const QFontMetrics metrics(font());
-        const int x = area.left() + metrics.horizontalAdvance(m_state.text.left(m_state.caret));
-        const int h = metrics.height();
-        const int top = area.top() + (area.height() - h) / 2;
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRect(x, top, 1, h), palette().color(QPalette::Active, QPalette::Text));
-        painter.setRenderHint(QPainter::Antialiasing);
-    }
-    paintButtons(painter);
+QColor MaskedFieldBox::textColour() const {
+    return isEnabled() ? palette().color(QPalette::Active, QPalette::Text)
+                       : palette().color(QPalette::Disabled, QPalette::Text);
+}
+
+void MaskedFieldBox::paintCaret(QPainter& painter, const QRect& area, int x, const QFont& face) {
+    if (!isEnabled() || !hasFocus() || !m_caretShown)
+        return;
+    const int h = QFontMetrics(face).height();
+    const int top = area.top() + (area.height() - h) / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(x, top, 1, h), palette().color(QPalette::Active, QPalette::Text));
+    painter.restore();
 }
 
 void MaskedFieldBox::keyPressEvent(QKeyEvent* event) {

@@ -60,6 +60,14 @@ protected:
 
     bool isHovered() const { return m_hovered; }
     QColor glyphColour(bool hot, bool pressed) const;
+    QColor textColour() const;
+
+    // Draws the text and the caret in `area`; a field that shows more than its text (a unit,
+    // a selection) draws them itself, and then finds the caret for a click in caretAt().
+    virtual void paintText(QPainter& painter, const QRect& area);
+    virtual int caretAt(QPoint point) const;
+    // The caret at x as a line the height of the face's line, while it blinks on.
+    void paintCaret(QPainter& painter, const QRect& area, int x, const QFont& face);
 
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
@@ -76,7 +84,6 @@ protected:
     MaskedText m_state;
 
 private:
-    int caretAt(QPoint point) const;
     void restartBlink();
 
     bool m_hovered = false;

@@ -1,9 +1,10 @@
-# The widgets' pure rules: field masks and editing, date formats, calendar moves, the ring's
-# geometry, slide steps and text fitting. Qt Core only, so the fuzz project builds the same
+# The widgets' pure rules: field masks and editing, whole-number typing, date formats, calendar
+# moves, the ring's geometry, slide steps and text fitting. Qt Core only, so the fuzz project builds the same
 # library by including this file.
 add_library(qz_widget_rules STATIC
     ${CMAKE_CURRENT_LIST_DIR}/calendar_moves.cpp ${CMAKE_CURRENT_LIST_DIR}/calendar_moves.h
     ${CMAKE_CURRENT_LIST_DIR}/date_field_format.cpp ${CMAKE_CURRENT_LIST_DIR}/date_field_format.h
+    ${CMAKE_CURRENT_LIST_DIR}/number_field_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/number_field_rules.h
     ${CMAKE_CURRENT_LIST_DIR}/ring_geometry.cpp ${CMAKE_CURRENT_LIST_DIR}/ring_geometry.h
     ${CMAKE_CURRENT_LIST_DIR}/slide_math.cpp ${CMAKE_CURRENT_LIST_DIR}/slide_math.h
     ${CMAKE_CURRENT_LIST_DIR}/text_fit.cpp ${CMAKE_CURRENT_LIST_DIR}/text_fit.h

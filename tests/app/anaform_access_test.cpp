@@ -13,7 +13,11 @@
 #include "widgets/qz_switch.h"
 #include "widgets/qz_time_edit.h"
 
+#include "i18n/language_index.h"
+
+#include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 namespace qz::test {
@@ -94,6 +98,97 @@ TEST_F(AnaformKeyboardTest, TabVisitsEveryControlInReadingOrder) {
               << "swBildirim"
               << "swBaslangic";
     EXPECT_EQ(tabRound("btnUpdate"), openPanel.join(',').toStdString());
+}
+
+TEST_F(AnaformKeyboardTest, WaitChooserFollowsItsRowsFieldsAndOpensByKey) {
+    // With its row's radio chosen the chooser follows the row's shown fields.
+    child<TqzRadioButton>("radioBostaKalma")->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    const std::string r = tabRound("btnUpdate");
+    EXPECT_NE(r.find("radioBostaKalma,qzTimeEdit3,btnBeklemeTuru,radiohergun"), std::string::npos)
+        << r;
+
+    auto* chooser = child<TqzGlyphButton>("btnBeklemeTuru");
+    auto openWith = [&](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        chooser->setFocus(Qt::TabFocusReason);
+        key(k, modifiers);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    for (const auto& [k, modifiers] :
+         {std::pair{Qt::Key_Space, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        QMenu* list = openWith(k, modifiers);
+        ASSERT_NE(list, nullptr) << k;
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << k;
+    }
+
+    // The list by keyboard too: the processor brings its two fields into the round.
+    QMenu* list = openWith(Qt::Key_F4, {});
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 5 && !(list->activeAction() &&
+                               list->activeAction()->text() == "When the processor is quiet");
+         ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(window->selectedMode(), TriggerMode::ProcessorQuiet);
+    EXPECT_NE(tabRound("btnUpdate")
+                  .find("radioBostaKalma,edtIslemciSiniri,timeEditSakinSure,"
+                        "btnBeklemeTuru,radiohergun"),
+              std::string::npos);
+
+    // Another radio chosen, Tab passes the row's disabled fields and its chooser by.
+    child<TqzRadioButton>("radiohergun")->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_NE(tabRound("btnUpdate").find("radioBostaKalma,radiohergun,qzTimeEdit1"),
+              std::string::npos);
+}
+
+struct ReaderNameCase {
+    TriggerMode mode;
+    const char* control;
+    QAccessible::Role role;
+    const char* english;
+    const char* turkish;
+};
+
+TEST_F(AnaformKeyboardTest, WaitRowControlsHaveReaderNamesInBothLanguages) {
+    const ReaderNameCase cases[] = {
+        {TriggerMode::ProcessorQuiet, "btnBeklemeTuru", QAccessible::ButtonMenu,
+         "Processor Quiet, What to wait for", "İşlemci Boşta, Ne beklenecek"},
+        {TriggerMode::ProcessorQuiet, "edtIslemciSiniri", QAccessible::EditableText,
+         "Processor Quiet, Below this share (%)", "İşlemci Boşta, Bu oranın altında (%)"},
+        {TriggerMode::ProcessorQuiet, "timeEditSakinSure", QAccessible::EditableText,
+         "Processor Quiet, For this long", "İşlemci Boşta, Bu süre boyunca"},
+        {TriggerMode::NetworkQuiet, "edtAgSiniri", QAccessible::EditableText,
+         "Network Quiet, Below this rate (KB/s)", "Ağ Sessiz, Bu hızın altında (KB/sn)"},
+        {TriggerMode::DisksQuiet, "edtDiskSiniri", QAccessible::EditableText,
+         "Disks Quiet, Below this rate (MB/s)", "Diskler Sessiz, Bu hızın altında (MB/sn)"},
+        {TriggerMode::ProgramEnds, "cmbProgram", QAccessible::ComboBox,
+         "Program Ends, Program name or process number",
+         "Program Kapanınca, Program adı ya da işlem numarası"},
+        {TriggerMode::IdleTime, "btnBeklemeTuru", QAccessible::ButtonMenu,
+         "Idle Time, What to wait for", "Boşta Kalma Süresi, Ne beklenecek"},
+    };
+    for (const ReaderNameCase& c : cases) {
+        SCOPED_TRACE(c.english);
+        window->chooseWait(c.mode);
+        QAccessibleInterface* reader =
+            QAccessible::queryAccessibleInterface(child<QWidget>(c.control));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), c.role);
+        EXPECT_EQ(reader->text(QAccessible::Name), QString::fromUtf8(c.english));
+        window->controller().setLanguage(kTurkish);
+        EXPECT_EQ(reader->text(QAccessible::Name), QString::fromUtf8(c.turkish));
+        window->controller().setLanguage(kEnglish);
+    }
+    QAccessibleInterface* chooser =
+        QAccessible::queryAccessibleInterface(child<QWidget>("btnBeklemeTuru"));
+    EXPECT_TRUE(chooser->state().hasPopup);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("edtIslemciSiniri"))
+                  ->text(QAccessible::Value),
+              "10");
 }
 
 TEST_F(AnaformKeyboardTest, KeyboardAloneChoosesSetsStartsStopsAndSwitches) {

@@ -9,6 +9,7 @@
 #include "settings/fake_registry.h"
 #include "settings/settings_store.h"
 #include "support/fake_idle.h"
+#include "support/fake_work_sensors.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
 #include "task/scheduled_task.h"
@@ -89,6 +90,14 @@ struct WindowTestDeps {
         auto fakeIdle = std::make_unique<FakeIdle>();
         idle = fakeIdle.get();
         deps.idle = std::move(fakeIdle);
+        auto fakeWork = std::make_unique<FakeWorkSensors>();
+        work = fakeWork.get();
+        deps.work = std::move(fakeWork);
+        if (listPrograms)
+            deps.runningPrograms = [this] {
+                ++programLookups;
+                return runningPrograms;
+            };
         auto recordingPrompts = std::make_unique<RecordingPrompts>();
         prompts = recordingPrompts.get();
         deps.prompts = std::move(recordingPrompts);
@@ -109,6 +118,12 @@ struct WindowTestDeps {
     std::shared_ptr<FakeRunAtStartupState> logon = std::make_shared<FakeRunAtStartupState>();
     QString systemLocale = QStringLiteral("en_US");
     FakeIdle* idle = nullptr;
+    FakeWorkSensors* work = nullptr;
+    // What the program-ends list offers, and how often it was asked; without listPrograms
+    // the window is given no way to list them.
+    bool listPrograms = true;
+    std::vector<RunningProgram> runningPrograms;
+    int programLookups = 0;
     RecordingPrompts* prompts = nullptr;
     std::vector<QString> reminders;
     RecordingNotifier* notifier = nullptr;

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -161,6 +165,46 @@ TEST_F(RingWidget, TrackAlphaAndEmptyRange) {
     EXPECT_EQ(ring.progressText(), "100%");
     const QImage full = render(&ring);
     EXPECT_TRUE(near(full.pixelColor(66, 128), qz::kBrandBlue));
+}
+
+TEST_F(RingWidget, SecondLineIsDrawnUnderTheCaptionAndRead) {
+    const QColor reading(200, 0, 200);
+    ring.setFontColor(Qt::black);
+    ring.setProgressFontColor(qz::kAccentOrange);
+    ring.setSubCaptionColor(reading);
+    ring.setCaption("Remaining Time\r4 Minutes");
+    // The lowest row of the caption's ink, and the rows of the reading's.
+    const auto rows = [this, &reading] {
+        const QImage image = render(&ring);
+        int captionBottom = -1;
+        int readingTop = image.height();
+        int readingPixels = 0;
+        for (int y = 20; y < 113; ++y) {
+            for (int x = 20; x < 113; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue;
+                if (near(c, Qt::black, 60))
+                    captionBottom = std::max(captionBottom, y);
+                if (near(c, reading, 60)) {
+                    readingTop = std::min(readingTop, y);
+                    ++readingPixels;
+                }
+            }
+        }
+        return std::tuple{captionBottom, readingTop, readingPixels};
+    };
+    const auto [bareBottom, bareTop, none] = rows();
+    EXPECT_EQ(none, 0);
+    const int before = ring.repaintRequests();
+    ring.setSubCaption("4 %");
+    EXPECT_EQ(ring.repaintRequests(), before + 1);
+    const auto [captionBottom, readingTop, readingPixels] = rows();
+    EXPECT_GT(readingPixels, 10);
+    EXPECT_GT(readingTop, captionBottom); // under the caption
+    EXPECT_LT(captionBottom, bareBottom); // the caption moved up to make room
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&ring)->text(QAccessible::Name),
+              "Remaining Time 4 Minutes, 4 %");
 }
 
 TEST(RingProperties, TranslationNamesAreProperties) {

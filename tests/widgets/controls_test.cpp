@@ -1,6 +1,7 @@
 #include "widget_test_support.h"
 #include "widgets/qz_button.h"
 #include "widgets/qz_combo_box.h"
+#include "widgets/qz_edit_combo_box.h"
 #include "widgets/qz_glyph_button.h"
 #include "widgets/qz_image.h"
 #include "widgets/qz_label.h"
@@ -9,6 +10,7 @@
 #include "widgets/qz_radio_button.h"
 #include "widgets/qz_style.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -191,6 +193,60 @@ TEST(ComboBox, ItemsAreReachableByNameAndCodeSelectionAlwaysRaises) {
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(combo.itemIndex(), 0);
     list->close();
+}
+
+TEST(GlyphButton, OneThatOpensAListIsClickedByAltDownAndF4AndSaysSo) {
+    TqzGlyphButton button;
+    button.setTabStop(true);
+    QSignalSpy clicks(&button, &TqzGlyphButton::OnClick);
+    QTest::keyClick(&button, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(&button, Qt::Key_F4);
+    EXPECT_EQ(clicks.count(), 0); // a plain button opens nothing
+
+    button.setHasPopup(true);
+    QTest::keyClick(&button, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(&button, Qt::Key_F4);
+    QTest::keyClick(&button, Qt::Key_Down);
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(clicks.count(), 3);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&button);
+    EXPECT_EQ(reader->role(), QAccessible::ButtonMenu);
+    EXPECT_TRUE(reader->state().hasPopup);
+}
+
+TEST(EditComboBox, AsksItsSourceAtEachOpeningAndWritesTheChosenValue) {
+    TqzEditComboBox box;
+    QList<TqzEditComboBox::Suggestion> offered{{"firefox (12)", "12"}, {"vlc", "vlc"}};
+    int asked = 0;
+    box.setSource([&] {
+        ++asked;
+        return offered;
+    });
+    QSignalSpy changes(&box, &TqzEditComboBox::OnChange);
+    box.showPopup();
+    ASSERT_NE(box.popupList(), nullptr);
+    ASSERT_EQ(box.popupList()->actions().size(), 2);
+    EXPECT_EQ(box.popupList()->actions().at(0)->text(), "firefox (12)");
+    box.popupList()->actions().at(0)->trigger();
+    EXPECT_EQ(box.text(), "12");
+    EXPECT_EQ(changes.count(), 1);
+    box.hidePopup();
+
+    // The chosen value is selected: typing replaces it. Typed text is taken as it is.
+    QTest::keyClicks(&box, "make");
+    EXPECT_EQ(box.text(), "make");
+    EXPECT_EQ(box.count(), 0); // never an entry of its own
+
+    QTest::keyClick(&box, Qt::Key_F4);
+    EXPECT_EQ(asked, 2);
+    ASSERT_NE(box.popupList(), nullptr);
+    box.hidePopup();
+
+    // Nothing to suggest, or disabled: no list.
+    offered.clear();
+    box.showPopup();
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(box.popupList() == nullptr || !box.popupList()->isVisible());
 }
 
 TEST(Label, SizesItselfToItsTextBlanksIncluded) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QComboBox>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+// A text field with a list of suggestions, drawn as the widget set's fields are: a rounded box
+// with a drop-down triangle at its right end. The user types any text; the list is asked of
+// its source each time it opens (the triangle, Alt+Down or F4), so it shows what there is now,
+// and choosing an entry writes that entry's value, which may differ from its caption
+// ("firefox (1234)" writes "1234"). Without a source, or with nothing to suggest, there is no
+// list and no triangle.
+//
+// Text, Hint and Font are properties, so the translation table reaches them by name.
+// OnChange follows every change of the text.
+class TqzEditComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ text WRITE setText NOTIFY OnChange)
+    Q_PROPERTY(QString Hint READ toolTip WRITE setToolTip)
+    Q_PROPERTY(QFont Font READ font WRITE setFont)
+
+public:
+    struct Suggestion {
+        QString caption; // what the list shows
+        QString value;   // what choosing it writes
+    };
+    using Source = std::function<QList<Suggestion>()>;
+
+    explicit TqzEditComboBox(QWidget* parent = nullptr);
+
+    QString text() const { return currentText(); }
+    void setText(const QString& text);
+
+    void setSource(Source source);
+    bool hasSource() const { return static_cast<bool>(m_source); }
+
+    // Asks the source and opens the list under the field.
+    void showPopup() override;
+    void hidePopup() override;
+    // The open list; null while none is open.
+    QMenu* popupList() const { return m_list; }
+
+Q_SIGNALS:
+    void OnChange();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QRect arrowRect() const;
+
+    Source m_source;
+    QPointer<QMenu> m_list;
+};
