@@ -51,6 +51,12 @@ enum class MessageId {
     ProgramNotRunning = 43,
     CloseNames = 44, // %1 the running programs' names close to the one asked for
     NotMeasurable = 45,
+    // What holds the armed action off (awake/awake_text.h): %1 the first lock's program and
+    // reason, %2 how many more.
+    BlockedBy = 46,
+    BlockedByAndOneOther = 47,
+    BlockedByAndOthers = 48,
+    KeepAwakeRefused = 49, // the computer may sleep before the task is due
 };
 
 // The row's key in the table.
