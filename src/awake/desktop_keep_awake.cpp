@@ -34,6 +34,7 @@ bool serviceGone(const QDBusError& error) {
 
 const QString kPortalAsked = QStringLiteral("org.freedesktop.portal.Inhibit");
 const QString kLogindAsked = QStringLiteral("org.freedesktop.login1 Inhibit");
+const QString kPortalFailedWords = QStringLiteral(": the desktop did not hold it off");
 
 } // namespace
 
@@ -106,6 +107,7 @@ void DesktopKeepAwake::take(Attempt kind) {
     m_retake.stop();
     drop();
     m_taking = true;
+    m_kind = kind;
     takeFromPortal(++m_token, kind);
 }
 
@@ -115,19 +117,31 @@ void DesktopKeepAwake::takeFromPortal(quint64 token, Attempt kind) {
         takeFromLogind(token, kind, kPortalAsked + QStringLiteral(": no session bus"));
         return;
     }
+    // The request's path follows from the connection's name and this token: its Response is
+    // heard from before the portal answers, as a backend may fail at once.
+    const QString handleToken = QStringLiteral("qz_keep_awake_%1").arg(token);
+    QString sender = bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    watchPortalRequest(QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender +
+                       QLatin1Char('/') + handleToken);
+    m_portalFailed = false;
+
     QDBusMessage msg = QDBusMessage::createMethodCall(portal::kService, portal::kPath,
                                                       portal::kInhibit, QStringLiteral("Inhibit"));
     // No parent window; the reason goes to whoever the desktop shows it to.
     msg.setArguments({QString(), QVariant::fromValue(portal::kSuspendFlag),
-                      QVariantMap{{QStringLiteral("reason"), m_why}}});
+                      QVariantMap{{QStringLiteral("reason"), m_why},
+                                  {QStringLiteral("handle_token"), handleToken}}});
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(msg, kPortalTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, token, kind] {
         watcher->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
         const bool current = token == m_token;
         if (reply.isError()) {
-            if (current)
+            if (current) {
+                watchPortalRequest({});
                 takeFromLogind(token, kind, wordsOf(kPortalAsked, reply.error()));
+            }
             return;
         }
         const QString owner = reply.reply().service();
@@ -136,11 +150,50 @@ void DesktopKeepAwake::takeFromPortal(quint64 token, Attempt kind) {
             closePortalRequest(owner, handle);
             return;
         }
+        if (m_portalFailed) {
+            watchPortalRequest({});
+            closePortalRequest(owner, handle);
+            takeFromLogind(token, kind, kPortalAsked + kPortalFailedWords);
+            return;
+        }
+        // A portal older than request tokens chose a path of its own.
+        if (handle != m_portalRequest)
+            watchPortalRequest(handle);
         m_taking = false;
         m_portalOwner = owner;
         m_portalHandle = handle;
         setMeans(Means::Desktop);
     });
+}
+
+void DesktopKeepAwake::watchPortalRequest(const QString& path) {
+    if (path == m_portalRequest)
+        return;
+    const QString response = QStringLiteral("Response");
+    const char* slot = SLOT(onPortalResponse(uint, QVariantMap));
+    // Any sender: the path is this connection's own, and naming the portal would cost a
+    // blocking look-up of its owner.
+    if (!m_portalRequest.isEmpty())
+        session().disconnect(QString(), m_portalRequest, portal::kRequest, response, this, slot);
+    m_portalRequest = path;
+    if (!path.isEmpty())
+        session().connect(QString(), path, portal::kRequest, response, this, slot);
+}
+
+void DesktopKeepAwake::onPortalResponse(uint response, const QVariantMap&) {
+    // 0: the desktop holds the inhibition; else its backend failed to.
+    if (response == 0 || !m_wanted)
+        return;
+    if (m_means == Means::Desktop) {
+        watchPortalRequest({});
+        m_portalHandle.clear();
+        m_portalOwner.clear();
+        setMeans(Means::None);
+        m_taking = true;
+        takeFromLogind(m_token, m_kind, kPortalAsked + kPortalFailedWords);
+    } else if (m_taking) {
+        m_portalFailed = true; // heard before the portal's answer
+    }
 }
 
 void DesktopKeepAwake::takeFromLogind(quint64 token, Attempt kind, const QString& portalWords) {
@@ -223,6 +276,7 @@ void DesktopKeepAwake::drop() {
     m_lockWatch.reset();
     m_lock = QDBusUnixFileDescriptor();
     m_lockOwner.clear();
+    watchPortalRequest({});
     if (!m_portalHandle.isEmpty()) {
         closePortalRequest(m_portalOwner, m_portalHandle);
         m_portalHandle.clear();

@@ -26,10 +26,11 @@ inline const QString kRequest = QStringLiteral("org.freedesktop.portal.Request")
 inline constexpr uint kSuspendFlag = 4;
 } // namespace portal
 
-// Linux: the desktop portal's Inhibit (suspend only) on the session bus where a portal answers,
-// else a logind "sleep" delay lock on the system bus. A delay lock cannot stop the desktop from
-// suspending; it lets the program hear of the sleep (aboutToSleep) before it starts. It is let
-// go as the sleep starts, so that the sleep is not held up, and taken again on waking.
+// Linux: the desktop portal's Inhibit (suspend only) on the session bus where a portal answers
+// and does not then report that its request failed (a Response other than 0), else a logind
+// "sleep" delay lock on the system bus. A delay lock cannot stop the desktop from suspending;
+// it lets the program hear of the sleep (aboutToSleep) before it starts. It is let go as the
+// sleep starts, so that the sleep is not held up, and taken again on waking.
 //
 // Every call is asynchronous. A lock that goes away while held (the portal or logind restarts,
 // logind closes the lock's pipe) is taken again: at once when the service has a new owner, a
@@ -56,6 +57,7 @@ public:
 
 private slots:
     void onPrepareForSleep(bool start);
+    void onPortalResponse(uint response, const QVariantMap& results);
 
 private:
     // Asked: hold() asked for it; a refusal is reported. Again: taken again after a loss; a
@@ -70,6 +72,8 @@ private:
     void lockBroken();
     void drop();
     void closePortalRequest(const QString& owner, const QString& handle);
+    // Listens to the Response of the portal request at path (none for empty).
+    void watchPortalRequest(const QString& path);
     void onPortalOwner(const QString& owner);
     void onLogindOwner(const QString& owner);
     void watchServices();
@@ -88,12 +92,15 @@ private:
     Means m_means = Means::None;
     // Each attempt's number: an answer to an older one is let go.
     quint64 m_token = 0;
+    Attempt m_kind = Attempt::Asked;
     bool m_taking = false;
     // Between PrepareForSleep(true) and (false).
     bool m_sleeping = false;
 
     QString m_portalOwner;
     QString m_portalHandle;
+    QString m_portalRequest; // whose Response is listened to
+    bool m_portalFailed = false;
     QDBusUnixFileDescriptor m_lock;
     QString m_lockOwner;
     std::unique_ptr<QSocketNotifier> m_lockWatch;

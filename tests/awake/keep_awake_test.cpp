@@ -19,18 +19,29 @@ namespace {
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
 const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-const QString kRequestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/1_1/qz");
 
 const QString kWho = QStringLiteral("QZ test");
 const QString kWhy = QStringLiteral("Shutdown at 22:00");
 
-// A portal whose Inhibit hands out one request object, which records its Close.
-const QString kPortalGrants =
-    QStringLiteral("ret = dbus.ObjectPath('%1')\n"
-                   "if ret not in objects:\n"
-                   "    self.AddObject(ret, 'org.freedesktop.portal.Request', {}, "
-                   "[('Close', '', '', '')])")
-        .arg(kRequestPath);
+// A portal whose Inhibit hands out a request object at the path its handle_token names, which
+// records its Close and, with `then`, reports what the desktop's backend did.
+QString portalGrants(const QString& sender, const QString& then = {}) {
+    return QStringLiteral("ret = dbus.ObjectPath('/org/freedesktop/portal/desktop/request/%1/' + "
+                          "args[2]['handle_token'])\n"
+                          "self.AddObject(ret, 'org.freedesktop.portal.Request', {}, "
+                          "[('Close', '', '', '')])\n")
+               .arg(sender) +
+           then;
+}
+// The backend's failure, reported before or after the portal answers.
+const QString kFailsAtOnce =
+    QStringLiteral("objects[ret].EmitSignal('org.freedesktop.portal.Request', 'Response', "
+                   "'ua{sv}', [dbus.UInt32(2), dbus.Dictionary({}, signature='sv')])");
+const QString kFailsAfterwards =
+    QStringLiteral("from gi.repository import GLib\n"
+                   "GLib.timeout_add(100, lambda o=objects[ret]: o.EmitSignal("
+                   "'org.freedesktop.portal.Request', 'Response', 'ua{sv}', "
+                   "[dbus.UInt32(2), dbus.Dictionary({}, signature='sv')]) and False)");
 const QString kPortalRefuses = QStringLiteral("raise dbus.exceptions.DBusException('Not allowed', "
                                               "name='org.freedesktop.DBus.Error.AccessDenied')");
 
@@ -124,6 +135,12 @@ protected:
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
+    // This connection's name as the portal writes it in request paths.
+    QString sender() const {
+        QString name = session.baseService().mid(1);
+        return name.replace('.', '_');
+    }
+
     bool meansIs(KeepAwake::Means means) {
         return QTest::qWaitFor([&] { return awake->means() == means; }, 5000);
     }
@@ -165,7 +182,7 @@ TEST_F(KeepAwakeTest, WithoutAPortalLogindsSleepDelayLockIsHeldExactlyWhileHeld)
 
 TEST_F(KeepAwakeTest, APortalThatAnswersIsAskedForSuspendOnlyAndLogindIsNot) {
     startLogind();
-    startPortal(kPortalGrants);
+    startPortal(portalGrants(sender()));
     awake->hold(kWho, kWhy);
     ASSERT_TRUE(meansIs(KeepAwake::Means::Desktop));
 
@@ -177,13 +194,15 @@ TEST_F(KeepAwakeTest, APortalThatAnswersIsAskedForSuspendOnlyAndLogindIsNot) {
     EXPECT_EQ(asked[0].args[1], QVariant(4u));
     QVariantMap options;
     asked[0].args[2].value<QDBusArgument>() >> options;
-    EXPECT_EQ(options, (QVariantMap{{"reason", kWhy}}));
+    EXPECT_EQ(options.value("reason"), kWhy);
+    const QString request = "/org/freedesktop/portal/desktop/request/" + sender() + "/" +
+                            options.value("handle_token").toString();
     EXPECT_TRUE(callsNamed(system, kLogind, kManagerPath, "Inhibit").empty());
     EXPECT_TRUE(locks().empty());
-    EXPECT_TRUE(callsNamed(session, portal::kService, kRequestPath, "Close").empty());
+    EXPECT_TRUE(callsNamed(session, portal::kService, request, "Close").empty());
 
     awake->release();
-    QTRY_COMPARE_WITH_TIMEOUT(callsNamed(session, portal::kService, kRequestPath, "Close").size(),
+    QTRY_COMPARE_WITH_TIMEOUT(callsNamed(session, portal::kService, request, "Close").size(),
                               size_t(1), 5000);
     EXPECT_EQ(refused->count(), 0);
 }
@@ -195,6 +214,23 @@ TEST_F(KeepAwakeTest, APortalThatRefusesLeavesItToLogind) {
     ASSERT_TRUE(meansIs(KeepAwake::Means::SleepDelay));
     EXPECT_EQ(locks(), kOurLock);
     EXPECT_EQ(refused->count(), 0);
+}
+
+TEST_F(KeepAwakeTest, APortalWhoseBackendFailsLeavesItToLogind) {
+    for (const QString& fails : {kFailsAtOnce, kFailsAfterwards}) {
+        SCOPED_TRACE(fails.toStdString());
+        startLogind();
+        startPortal(portalGrants(sender(), fails));
+        awake->hold(kWho, kWhy);
+        ASSERT_TRUE(meansIs(KeepAwake::Means::SleepDelay));
+        EXPECT_EQ(locks(), kOurLock);
+        EXPECT_EQ(callsNamed(session, portal::kService, portal::kPath, "Inhibit").size(), 1u);
+        EXPECT_EQ(refused->count(), 0);
+        awake->release();
+        QTRY_VERIFY_WITH_TIMEOUT(locks().empty(), 5000);
+        portal.reset();
+        ASSERT_TRUE(logind->stop());
+    }
 }
 
 TEST_F(KeepAwakeTest, WithNeitherTheHoldIsRefusedOnceAndTakenWhenLogindComes) {
