@@ -49,8 +49,7 @@ void askLogindBlockers(QDBusConnection bus, PowerAction action, quint32 ownPid, 
     }
     const QDBusMessage msg = QDBusMessage::createMethodCall(
         logind::kService, logind::kManagerPath, logind::kManager, QStringLiteral("ListInhibitors"));
-    auto* watcher =
-        new QDBusPendingCallWatcher(bus.asyncCall(msg, logind::kQueryTimeoutMs), context);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(msg, kListTimeoutMs), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [watcher, action, ownPid, done = std::move(done)] {
                          watcher->deleteLater();

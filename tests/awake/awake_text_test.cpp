@@ -5,9 +5,12 @@
 #include "i18n/translation_table.h"
 #include "schedule/power_action.h"
 
+#include <QElapsedTimer>
 #include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -130,6 +133,24 @@ TEST(BlockersOf, OnlyOtherProgramsBlockLocksOfTheActionsKind) {
     const auto sleepers = qz::blockersOf(locks, PowerAction::Suspend, kOwn);
     ASSERT_EQ(sleepers.size(), 2u);
     EXPECT_EQ(sleepers[1], (Blocker{"Sync", "up loading", 16, 0}));
+}
+
+TEST(BlockersOf, ManyLocksWithLongTextsCostLittle) {
+    const QString odd = QString::fromUcs4(U"W\u0301\u0301\u0301\u0301\u0301\u0301 "
+                                          U"\U0001F4BE\u202e\x01\t\n")
+                            .repeated(1000)
+                            .left(10'000);
+    std::vector<InhibitorLock> locks;
+    for (quint32 i = 0; i < 1000; ++i)
+        locks.push_back({"shutdown:sleep", odd, odd, "block", 1000, i});
+    QElapsedTimer took;
+    took.start();
+    const auto blockers = qz::blockersOf(locks, PowerAction::Shutdown, 99999);
+    const qint64 us = took.nsecsElapsed() / 1000;
+    ASSERT_EQ(blockers.size(), 1000u);
+    EXPECT_LE(blockers.back().who.size(), qz::kBlockerTextMax);
+    EXPECT_TRUE(blockers.back().why.endsWith(kEllipsis));
+    std::cout << "1000 locks of 2 x 10 kB sorted and cleaned in " << us << " us\n";
 }
 
 // The program's own table, as the window reads it.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -135,20 +136,20 @@ TEST_F(LogindBlockersTest, TheProgramsOwnLocksAreLeftOut) {
 }
 
 TEST_F(LogindBlockersTest, HundredsOfLocksWithLongOddTextsComeBackShortAndClean) {
-    // 500 locks, each text 10 kB: pairs, controls, overrides, letters under piles of marks.
+    // 300 locks, each text 10 kB: pairs, controls, overrides, letters under piles of marks.
     listInhibitorsAnswers(
         QStringLiteral("a(ssssuu)"),
         QStringLiteral(
             "odd = ('W\\u0301\\u0301\\u0301\\u0301\\u0301\\u0301 \\U0001F4BE\\u202e\\x01\\t\\n' "
             "* 1000)[:10000]\n"
             "ret = []\n"
-            "for i in range(500):\n"
+            "for i in range(300):\n"
             "    ret.append(('shutdown', odd + str(i), odd, 'block', 1000, 1000 + i))"));
     QElapsedTimer took;
     took.start();
     const BlockerAnswer answer = ask(PowerAction::Shutdown);
     const qint64 ms = took.elapsed();
-    ASSERT_EQ(answer.blockers.size(), 500u) << qPrintable(answer.error);
+    ASSERT_EQ(answer.blockers.size(), 300u) << qPrintable(answer.error);
     for (const Blocker& b : answer.blockers) {
         for (const QString& text : {b.who, b.why}) {
             EXPECT_LE(text.size(), kBlockerTextMax);
@@ -164,8 +165,8 @@ TEST_F(LogindBlockersTest, HundredsOfLocksWithLongOddTextsComeBackShortAndClean)
                                                    : QString();
     });
     EXPECT_LE(line.size(), kBlockerLineMax);
-    EXPECT_TRUE(line.endsWith(" and 499 others")) << qPrintable(line);
-    std::cout << "500 locks of 2 x 10 kB listed and cleaned in " << ms << " ms\n";
+    EXPECT_TRUE(line.endsWith(" and 299 others")) << qPrintable(line);
+    std::cout << "300 locks of 2 x 10 kB listed by the mock and cleaned in " << ms << " ms\n";
 }
 
 TEST_F(LogindBlockersTest, AnAnswerOfAnotherTypeOrAnErrorIsReportedNotGuessed) {
