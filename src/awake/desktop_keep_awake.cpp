@@ -313,7 +313,9 @@ void DesktopKeepAwake::onLogindOwner(const QString& owner) {
     // A restarted logind sends no PrepareForSleep(false) for a sleep it did not see end.
     m_sleeping = false;
     if (owner.isEmpty()) {
-        drop(); // taken again when logind is back
+        // Taken again when logind is back; an attempt under way goes on.
+        if (m_means == Means::SleepDelay)
+            drop();
         return;
     }
     take(Attempt::Again);

@@ -207,6 +207,17 @@ TEST_F(KeepAwakeTest, APortalThatAnswersIsAskedForSuspendOnlyAndLogindIsNot) {
     EXPECT_EQ(refused->count(), 0);
 }
 
+TEST_F(KeepAwakeTest, APortalThatGoesAwayLeavesItToLogind) {
+    startLogind();
+    startPortal(portalGrants(sender()));
+    awake->hold(kWho, kWhy);
+    ASSERT_TRUE(meansIs(KeepAwake::Means::Desktop));
+    ASSERT_TRUE(portal->stop());
+    ASSERT_TRUE(meansIs(KeepAwake::Means::SleepDelay));
+    EXPECT_EQ(locks(), kOurLock);
+    EXPECT_EQ(refused->count(), 0);
+}
+
 TEST_F(KeepAwakeTest, APortalThatRefusesLeavesItToLogind) {
     startLogind();
     startPortal(kPortalRefuses);
