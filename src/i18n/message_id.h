@@ -62,6 +62,12 @@ enum class MessageId {
     ProcessorQuietCaption = 52,
     NetworkQuietCaption = 53,
     DisksQuietCaption = 54,
+    // What holds the armed action off (awake/awake_text.h): %1 the first lock's program and
+    // reason, %2 how many more.
+    BlockedBy = 55,
+    BlockedByAndOneOther = 56,
+    BlockedByAndOthers = 57,
+    KeepAwakeRefused = 58, // the computer may sleep before the task is due
 };
 
 // The row's key in the table.
