@@ -3,6 +3,7 @@
 #include "widgets/popup_list.h"
 #include "widgets/qz_style.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
