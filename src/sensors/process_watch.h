@@ -10,8 +10,8 @@ namespace qz {
 
 // One of the signed-in user's running programs, as the window's chooser lists them.
 struct RunningProgram {
-    QString name;              // the executable's file name, whole (not a 15-character short name)
-    std::vector<qint64> pids;  // ascending
+    QString name;             // the executable's file name, whole (not a 15-character short name)
+    std::vector<qint64> pids; // ascending
 };
 
 // The user's own running programs by name, sorted by name; this program left out.
