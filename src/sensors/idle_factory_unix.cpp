@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <string>
+#include <utility>
+
 namespace qz {
 
 namespace {
