@@ -32,6 +32,9 @@ OUTPUT = (1024, 768)
 # handle) and the minimise button.
 CAPTION = (300, 18)
 MINIMISE = (470, 18)
+# The settings button, and the Stay On Top switch in the settings panel it opens.
+SETTINGS = (370, 18)
+STAY_ON_TOP = (512, 111)
 DRAG = (100, 60)
 SLOW = float(os.environ.get("QZ_FAULTS_SLOWDOWN", "1"))
 PR_SET_PDEATHSIG = 1
@@ -89,6 +92,11 @@ def wait_for(condition, what, timeout, process=None):
 
 def run(argv, env, timeout=30):
     return subprocess.run(argv, env=env, capture_output=True, text=True, timeout=timeout * SLOW)
+
+
+def text(path):
+    with open(path, errors="replace") as f:
+        return f.read()
 
 
 def pixels(png, box):
@@ -220,8 +228,7 @@ def main():
         started.append(copy.process)
 
         def traffic(pattern):
-            with open(copy.log, errors="replace") as f:
-                return re.search(pattern, f.read())
+            return re.search(pattern, text(copy.log))
 
         # The window maps as the compositor's own client, at its fixed size.
         try:
@@ -297,6 +304,29 @@ def main():
         except Failed as e:
             report("the minimise button asks the compositor to minimise", e)
 
+        # Stay On Top: no Wayland compositor keeps a window above others, but the switch
+        # turns, is saved, and the window stays as it is (not made anew, hidden or moved).
+        try:
+            ini = os.path.join(copy.env["XDG_CONFIG_HOME"], "QZ Software", "QZScheduler.ini")
+            made = len(re.findall(r"\.get_toplevel\(", text(copy.log)))
+            r = run([pointer, "wait", "300", "at", str(box[0] + SETTINGS[0]),
+                     str(box[1] + SETTINGS[1]), "wait", "200", "click", "wait", "1000",
+                     "at", str(box[0] + STAY_ON_TOP[0]), str(box[1] + STAY_ON_TOP[1]),
+                     "wait", "200", "click", "wait", "500"], sway.env)
+            if r.returncode != 0:
+                raise Failed(r.stderr.strip())
+
+            wait_for(lambda: os.path.exists(ini) and re.search(r"^swUstte=1$", text(ini), re.M),
+                     "swUstte=1 in the settings", 5, copy.process)
+            after = sway.window()
+            remade = len(re.findall(r"\.get_toplevel\(", text(copy.log)))
+            if not after or (after["rect"]["x"], after["rect"]["y"]) != box[:2] or remade != made:
+                raise Failed(f"the window after the switch: {after and after['rect']}, "
+                             f"{remade - made} new toplevels")
+            report("the Stay On Top switch turns and is saved; the window stays as it was")
+        except Failed as e:
+            report("the Stay On Top switch turns and is saved; the window stays as it was", e)
+
         # The idle trigger: measurable here, counting, reset by input, then carried out.
         try:
             status, out, err = copy.command("--action", "lock", "--idle", "00:01")
@@ -337,11 +367,8 @@ def main():
             log = os.environ["QZ_MOCK_LOGIND_LOG"]
             begun = time.monotonic()
 
-            def locked():
-                with open(log) as f:
-                    return re.search(r"^\S+ LockSessions?\b.*$", f.read(), re.M)
-
-            call = wait_for(locked, "logind's LockSession", 75, copy.process)
+            call = wait_for(lambda: re.search(r"^\S+ LockSessions?\b.*$", text(log), re.M),
+                            "logind's LockSession", 75, copy.process)
             report(f"after a minute without input the task locks: {call.group(0).split(' ', 1)[1]} "
                    f"({time.monotonic() - begun:.0f} s after the key)")
         except Failed as e:
