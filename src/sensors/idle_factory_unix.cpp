@@ -77,7 +77,7 @@ std::unique_ptr<IdleTime> createIdleTime() {
     // platform is read as a property so that this library needs no Qt GUI module.
     const QCoreApplication* app = QCoreApplication::instance();
     const bool wayland =
-        (app && app->property("platformName").toString() == QLatin1String("wayland")) ||
+        (app && app->property("platformName").toString().startsWith(QLatin1String("wayland"))) ||
         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
         (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("DISPLAY"));
     return std::make_unique<IdleTimeOnFirstUse>(wayland);

@@ -9,6 +9,7 @@
 
 #include <wayland-client.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -52,6 +53,45 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
 void onGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 
 constexpr wl_registry_listener kRegistryListener = {onGlobal, onGlobalRemove};
+
+// The compositor is asked when an idle task is armed, from the window's thread: a compositor
+// that does not answer must not hang the window.
+constexpr int kAnswerTimeoutMs = 2000;
+
+void onDone(void* data, wl_callback*, std::uint32_t) {
+    *static_cast<bool*>(data) = true;
+}
+
+constexpr wl_callback_listener kDoneListener = {onDone};
+
+// wl_display_roundtrip with a time limit: true once the compositor has answered everything
+// sent before it.
+bool roundtripWithin(wl_display* display, int timeoutMs) {
+    bool done = false;
+    wl_callback* sync = wl_display_sync(display);
+    wl_callback_add_listener(sync, &kDoneListener, &done);
+    const std::int64_t deadline = nowMs() + timeoutMs;
+    bool ok = true;
+    while (!done && ok) {
+        if (wl_display_dispatch_pending(display) < 0 || wl_display_flush(display) < 0) {
+            ok = false;
+        } else if (done) {
+            break;
+        } else if (wl_display_prepare_read(display) == 0) {
+            pollfd pfd{wl_display_get_fd(display), POLLIN, 0};
+            const std::int64_t left = deadline - nowMs();
+            const int ready = left > 0 ? ::poll(&pfd, 1, static_cast<int>(left)) : 0;
+            if (ready > 0) {
+                ok = wl_display_read_events(display) >= 0;
+            } else {
+                wl_display_cancel_read(display);
+                ok = ready < 0 && errno == EINTR;
+            }
+        }
+    }
+    wl_callback_destroy(sync);
+    return done;
+}
 
 class WaylandIdleTime : public IdleTime {
 public:
@@ -158,12 +198,12 @@ std::unique_ptr<IdleTime> createWaylandIdleTime(std::string& why) {
     Globals globals;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &kRegistryListener, &globals);
-    const bool answered = wl_display_roundtrip(display) >= 0;
+    const bool answered = roundtripWithin(display, kAnswerTimeoutMs);
     wl_registry_destroy(registry);
     if (answered && globals.seat && (globals.notifier || globals.kwinIdle))
         return std::make_unique<WaylandIdleTime>(display, globals);
 
-    why = !answered       ? "the Wayland compositor did not answer"
+    why = !answered       ? "the Wayland compositor did not answer within 2 seconds"
           : !globals.seat ? "the Wayland compositor offers no seat"
                           : "the Wayland compositor offers neither ext-idle-notify-v1 nor "
                             "org_kde_kwin_idle";

@@ -3,11 +3,14 @@
 #include "sensors/idle_time_wayland.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace qz;
 
@@ -79,9 +82,15 @@ public:
         return false;
     }
 
+    // Stops the compositor where it stands (it keeps its socket), and lets it go on.
+    void freeze(bool frozen) {
+        ::kill(static_cast<pid_t>(m_process.processId()), frozen ? SIGSTOP : SIGCONT);
+    }
+
     void quit() {
         if (m_process.state() == QProcess::NotRunning)
             return;
+        freeze(false);
         m_process.write("quit\n");
         if (!m_process.waitForFinished(3000))
             m_process.kill();
@@ -176,6 +185,19 @@ TEST_F(WaylandIdle, RefusedWithTheReasonWhereNothingCanMeasure) {
         std::string why;
         EXPECT_FALSE(createWaylandIdleTime(why));
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+    {
+        // One that hangs: given up after a while, so that the window does not hang with it.
+        FakeCompositor compositor({"seat", "ext"});
+        ASSERT_FALSE(compositor.socket().isEmpty());
+        useCompositor(compositor.socket());
+        compositor.freeze(true);
+        QElapsedTimer waited;
+        waited.start();
+        std::string why;
+        EXPECT_FALSE(createWaylandIdleTime(why));
+        EXPECT_LT(waited.elapsed(), 4000);
+        EXPECT_NE(why.find("did not answer"), std::string::npos) << why;
     }
     QTemporaryDir empty;
     useCompositor(empty.filePath(QStringLiteral("wayland-none")));

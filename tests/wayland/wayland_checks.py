@@ -223,7 +223,10 @@ def main():
         env = dict(sway.env, QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=sway.runtime,
                    # The protocol traffic, to see what the program asks of the compositor.
                    WAYLAND_DEBUG="client")
-        env.pop("DISPLAY", None)
+        # An X display beside the compositor, as XWayland gives one in a Wayland session: the
+        # program must still take its idle time from the compositor, which sees all input.
+        if "DISPLAY" in os.environ:
+            env["DISPLAY"] = os.environ["DISPLAY"]
         copy = Program(program, tmp, "wayland", env)
         started.append(copy.process)
 
