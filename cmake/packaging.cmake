@@ -40,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QZ_MAKER_URL}")
 # run time (the platform plugins: no window without them) and the services it talks to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "default-logind | logind")
+# qt6-wayland: a native window under Wayland compositors (else Qt falls back to XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "default-logind | logind, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-wine)
 include(CPack)

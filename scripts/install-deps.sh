@@ -6,6 +6,9 @@ set -euo pipefail
 
 packages=(qt6-base-dev cmake ninja-build g++ pkg-config libxss-dev libx11-dev
           fonts-dejavu-core fonts-wine xvfb xauth x11-utils imagemagick dbus)
+# The idle time under Wayland: wayland-client, and the protocol files wayland-scanner
+# turns into code at build time.
+packages+=(libwayland-dev wayland-protocols plasma-wayland-protocols)
 # The Debian package's build (scripts/package.sh): dpkg-buildflags, dpkg-shlibdeps.
 if [[ "${1:-}" == "--package" || "${1:-}" == "--test" ]]; then
     packages+=(dpkg-dev file)
@@ -21,6 +24,9 @@ if [[ "${1:-}" == "--test" ]]; then
     packages+=(iproute2)
     # The real-system stage: a Debian root booted under systemd-nspawn.
     packages+=(debootstrap systemd-container)
+    # The Wayland stage: a headless compositor, its virtual keyboard and screenshot clients,
+    # and Qt's Wayland platform plugin.
+    packages+=(sway wtype grim qt6-wayland)
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build, the
 # AddressSanitizer/UndefinedBehaviorSanitizer build, the Windows program and its installer
-# (MinGW-w64 against the Qt for MinGW in third_party/qt6-mingw) under Wine, the Debian package
+# (MinGW-w64 against the Qt for MinGW in third_party/qt6-mingw) under Wine, the program under
+# a headless Wayland compositor (scripts/test-wayland.sh), the Debian package
 # (scripts/test-package.sh), the package on a booted Debian with real logind and polkit
 # (scripts/test-real-system.sh), and a short bounded fuzzing run.
 # Each stage lists the tests it skipped, with their reasons. Ends with one summary line
@@ -198,6 +199,10 @@ script_stage() {
     "$@" 2>&1 | tee "$log"
     add_stage_result "$name" "$log"
 }
+
+# The normal build's program under a real Wayland compositor, as a native client.
+echo "=== Wayland compositor (sway, headless)"
+script_stage wayland scripts/test-wayland.sh
 
 echo "=== Debian package"
 script_stage package scripts/test-package.sh

@@ -45,8 +45,12 @@ QString TAnaform::refusalText(qz::ArmResult result, qz::PowerAction action) cons
         return message(qz::MessageId::PastDate);
     case qz::ArmResult::SkippedByClockChange:
         return message(qz::MessageId::SkippedByClockChange);
-    case qz::ArmResult::IdleNotMeasurable:
-        return message(qz::MessageId::IdleNotMeasurable);
+    case qz::ArmResult::IdleNotMeasurable: {
+        // What was tried and missing, as the system names it.
+        const QString why = m_controller->refusal();
+        return why.isEmpty() ? message(qz::MessageId::IdleNotMeasurable)
+                             : message(qz::MessageId::IdleNotMeasurable) + QLatin1Char('\n') + why;
+    }
     case qz::ArmResult::ActionUnavailable:
         return actionMessage(qz::MessageId::ActionUnavailable, action, m_controller->refusal());
     case qz::ArmResult::ImpossibleDate:

@@ -1,10 +1,16 @@
 #include "sensors/idle_time.h"
 
 #include "sensors/idle_time_dbus.h"
+#include "sensors/idle_time_wayland.h"
 #include "sensors/idle_time_x11.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QVariant>
 #include <QtGlobal>
+
+#include <string>
+#include <utility>
 
 namespace qz {
 
@@ -14,18 +20,27 @@ namespace {
 // waits instead of firing while someone may be working.
 class UnknownIdleTime : public IdleTime {
 public:
+    explicit UnknownIdleTime(std::string why) : m_why(std::move(why)) {}
     std::uint32_t idleSeconds() override { return 0; }
     bool measurable() const override { return false; }
+    std::string whyNotMeasurable() const override { return m_why; }
+
+private:
+    std::string m_why;
 };
 
-// Opens the measurement chosen at start-up when it is first asked for: the X11 one opens a
-// display connection of its own, which the window should not wait for to show.
+constexpr const char* kNoMonitor =
+    "no session idle monitor answers (org.gnome.Mutter.IdleMonitor, org.freedesktop.ScreenSaver)";
+
+// Opens the measurement chosen at start-up when it is first asked for: the X11 and Wayland
+// ones open a display connection of their own, which the window should not wait for to show.
 class IdleTimeOnFirstUse : public IdleTime {
 public:
     explicit IdleTimeOnFirstUse(bool wayland) : m_wayland(wayland) {}
 
     std::uint32_t idleSeconds() override { return idle().idleSeconds(); }
     bool measurable() const override { return idle().measurable(); }
+    std::string whyNotMeasurable() const override { return idle().whyNotMeasurable(); }
 
 private:
     IdleTime& idle() const {
@@ -36,15 +51,17 @@ private:
 
     std::unique_ptr<IdleTime> open() const {
         std::unique_ptr<IdleTime> idle;
+        std::string why;
         if (m_wayland) {
-            idle = createDBusIdleTime(QDBusConnection::sessionBus());
+            idle = createWaylandIdleTime(why);
         } else {
             idle = createX11IdleTime();
-            if (!idle)
-                idle = createDBusIdleTime(QDBusConnection::sessionBus());
+            why = "no X display with the MIT-SCREEN-SAVER extension (DISPLAY)";
         }
         if (!idle)
-            idle = std::make_unique<UnknownIdleTime>();
+            idle = createDBusIdleTime(QDBusConnection::sessionBus());
+        if (!idle)
+            idle = std::make_unique<UnknownIdleTime>(why + "; " + kNoMonitor);
         return idle;
     }
 
@@ -56,8 +73,11 @@ private:
 
 std::unique_ptr<IdleTime> createIdleTime() {
     // Under Wayland the X server (if any) only sees input to X clients, so it would report
-    // the user idle while they type elsewhere: ask the compositor's monitor only.
+    // the user idle while they type elsewhere: ask the compositor, then its monitor. The
+    // platform is read as a property so that this library needs no Qt GUI module.
+    const QCoreApplication* app = QCoreApplication::instance();
     const bool wayland =
+        (app && app->property("platformName").toString().startsWith(QLatin1String("wayland"))) ||
         qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
         (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("DISPLAY"));
     return std::make_unique<IdleTimeOnFirstUse>(wayland);

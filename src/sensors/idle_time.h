@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace qz {
 
@@ -17,6 +18,8 @@ public:
     // False for the stand-in used where no measurement exists: an idle-time task would
     // then never end.
     virtual bool measurable() const { return true; }
+    // Where it is not measurable, what was tried and missing, for the refusal to show.
+    virtual std::string whyNotMeasurable() const { return {}; }
 };
 
 // Seconds since the last input from the tick of that input and the current tick count, both
@@ -26,7 +29,8 @@ constexpr std::uint32_t idleSecondsFromTicks(std::uint32_t lastInputTick, std::u
     return static_cast<std::uint32_t>(tickCount - lastInputTick) / 1000u;
 }
 
-// X11: the MIT-SCREEN-SAVER extension; Wayland: the session bus idle monitors
+// X11: the MIT-SCREEN-SAVER extension; Wayland: the compositor's idle notices
+// (ext-idle-notify-v1, org_kde_kwin_idle), then the session bus idle monitors
 // (org.gnome.Mutter.IdleMonitor, then org.freedesktop.ScreenSaver); Windows:
 // GetLastInputInfo. The choice is made once, here.
 std::unique_ptr<IdleTime> createIdleTime();

@@ -53,8 +53,10 @@ PowerAvailability ScheduledTask::availability(PowerAction action) const {
 
 ArmResult ScheduledTask::arm(const Plan& plan) {
     if (triggerOf(plan.mode).watch == TriggerWatch::Input &&
-        (!m_sensors.idle || !m_sensors.idle->measurable()))
+        (!m_sensors.idle || !m_sensors.idle->measurable())) {
+        m_refusal = m_sensors.idle ? m_sensors.idle->whyNotMeasurable() : std::string();
         return ArmResult::IdleNotMeasurable;
+    }
     // Refused now rather than at the end, when nobody may be there to read why.
     const PowerAvailability answer = availability(plan.action);
     if (!answer.possible) {

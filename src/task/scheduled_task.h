@@ -54,7 +54,8 @@ public:
     // What the system says of the action now (possible when there is no power backend).
     PowerAvailability availability(PowerAction action) const;
     // Why the last arm() gave ActionUnavailable, in the system's words; with
-    // ProgramNotRunning, the running programs' names close to the one asked for, one a line.
+    // ProgramNotRunning, the running programs' names close to the one asked for, one a line;
+    // with IdleNotMeasurable, what the idle sensor tried and found missing.
     const std::string& refusal() const { return m_refusal; }
     // When armed, the system said it will ask for authorisation at the end: nobody there to
     // give it, the action is refused.

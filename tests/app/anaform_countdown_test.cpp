@@ -392,6 +392,14 @@ INSTANTIATE_TEST_SUITE_P(
             [](TAnaform&, FakeIdle& idle, RecordingPowerBackend&) { idle.canMeasure = false; },
             "Idle time cannot be measured in this session, so an idle-time task "
             "cannot be started"},
+        // What the sensor tried and found missing follows, in the system's words.
+        RefusedStart{"IdleTimeUnmeasurableSaysWhy", "radioBostaKalma",
+                     [](TAnaform&, FakeIdle& idle, RecordingPowerBackend&) {
+                         idle.canMeasure = false;
+                         idle.why = "the Wayland compositor offers no seat";
+                     },
+                     "Idle time cannot be measured in this session, so an idle-time task "
+                     "cannot be started\nthe Wayland compositor offers no seat"},
         RefusedStart{"SystemCannotSuspend", "radioSuandanitibaren",
                      [](TAnaform& w, FakeIdle&, RecordingPowerBackend& power) {
                          w.findChild<TqzButton*>("btnwaitready")->setDown(true);

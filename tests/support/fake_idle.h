@@ -3,6 +3,7 @@
 #include "sensors/idle_time.h"
 
 #include <cstdint>
+#include <string>
 
 namespace qz {
 
@@ -13,8 +14,10 @@ struct FakeIdle : IdleTime {
 
     std::uint32_t seconds;
     bool canMeasure = true;
+    std::string why; // what the sensor found missing, where it cannot measure
     std::uint32_t idleSeconds() override { return seconds; }
     bool measurable() const override { return canMeasure; }
+    std::string whyNotMeasurable() const override { return why; }
 };
 
 } // namespace qz

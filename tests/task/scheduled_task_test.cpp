@@ -81,6 +81,7 @@ TEST_F(ScheduledTaskTest, ArmResultsAndTheRingOfAnArmedTask) {
          ArmResult::ActionUnavailable, 0},
     };
     power.impossible = {{"canHibernate", "no swap"}};
+    idle.why = "no idle monitor";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         idle.canMeasure = c.idleMeasurable;
@@ -91,6 +92,9 @@ TEST_F(ScheduledTaskTest, ArmResultsAndTheRingOfAnArmedTask) {
         EXPECT_EQ(task.isArmed(), isArmed);
         EXPECT_EQ(task.isTicking(), isArmed);
         EXPECT_EQ(armed.size(), isArmed ? 1 : 0); // a refusal changes nothing
+        if (c.result == ArmResult::IdleNotMeasurable) {
+            EXPECT_EQ(task.refusal(), "no idle monitor"); // what the sensor found missing
+        }
         if (isArmed) {
             ASSERT_EQ(progress.size(), 1);
             EXPECT_EQ(progress[0][0].value<quint32>(), c.ringMaximum);
