@@ -102,7 +102,7 @@ if ((failed)) || ! grep -q '^ok: ' "$scratch/guard.verdict"; then
 fi
 
 echo "=== real: booting one system per check"
-checks=(shutdown restart signout lock nolocker unoffered inactive whenexits)
+checks=(shutdown restart signout lock nolocker unoffered inactive whenexits blocked)
 start=$(date +%s)
 for check in "${checks[@]}"; do
     mkdir -p "$scratch/$check"

@@ -284,8 +284,9 @@ void TAnaform::createSettingsPanel() {
 
     qzListGroupPanel1 = named<TqzListGroupPanel>(content, "qzListGroupPanel1");
     qzListGroupPanel1->setCaption(QStringLiteral("Settings"));
-    qzListGroupPanel1->setRowCount(4);
-    qzListGroupPanel1->setRowHeight(30);
+    // Five rows in the height four had, so the update ring below stays whole.
+    qzListGroupPanel1->setRowCount(5);
+    qzListGroupPanel1->setRowHeight(24);
     qzListGroupPanel1->setHeaderHeight(30);
     qzListGroupPanel1->setRowLineMargin(20);
     qzListGroupPanel1->setHeaderMargin(10);
@@ -316,6 +317,13 @@ void TAnaform::createSettingsRows() {
     qzLabel5 = rowLabel("qzLabel5", "Stay on top");
     qzLabel6 = rowLabel("qzLabel6", "Enable Notifications");
     qzLabel7 = rowLabel("qzLabel7", "Run at Startup");
+    // The longest caption, in two lines beside its switch.
+    qzLabel8 = rowLabel("qzLabel8", "Keep the computer awake until the task");
+    qzLabel8->setAutoSize(false);
+    qzLabel8->setWordWrap(true);
+    qzLabel8->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    qzLabel8->setFont(tahoma(9, true));
+    qzLabel8->resize(px(kPanelOpenedWidth - 2 * 10 - 44 - 6), px(24));
 
     cmbDil = named<TqzComboBox>(qzListGroupPanel1, "cmbDil");
     cmbDil->items()->setCaptions({QStringLiteral("Türkçe"), QStringLiteral("English")});
@@ -325,7 +333,8 @@ void TAnaform::createSettingsRows() {
     swUstte = named<TqzSwitch>(qzListGroupPanel1, "swUstte");
     swBildirim = named<TqzSwitch>(qzListGroupPanel1, "swBildirim");
     swBaslangic = named<TqzSwitch>(qzListGroupPanel1, "swBaslangic");
-    for (TqzSwitch* s : {swUstte, swBildirim, swBaslangic}) {
+    swUyanik = named<TqzSwitch>(qzListGroupPanel1, "swUyanik");
+    for (TqzSwitch* s : {swUstte, swBildirim, swBaslangic, swUyanik}) {
         s->setLoading(true);
         s->setFrameOnColor(qz::kBrandBlue);
         s->resize(px(44), px(20));
@@ -333,13 +342,15 @@ void TAnaform::createSettingsRows() {
     swUstte->setOn(true);
     swBildirim->setOn(true);
     swBaslangic->setOn(false);
-    for (TqzSwitch* s : {swUstte, swBildirim, swBaslangic})
+    swUyanik->setOn(true);
+    for (TqzSwitch* s : {swUstte, swBildirim, swBaslangic, swUyanik})
         s->setLoading(false);
 
     qzListGroupPanel1->placeRow(0, qzLabel1, cmbDil);
     qzListGroupPanel1->placeRow(1, qzLabel5, swUstte);
     qzListGroupPanel1->placeRow(2, qzLabel6, swBildirim);
     qzListGroupPanel1->placeRow(3, qzLabel7, swBaslangic);
+    qzListGroupPanel1->placeRow(4, qzLabel8, swUyanik);
 }
 
 void TAnaform::placeComponents() {

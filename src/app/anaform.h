@@ -40,7 +40,9 @@ class TqzTimeEdit;
 class TqzTrayIcon;
 
 namespace qz {
+class BlockerWatch;
 class HeldPrompts;
+class KeepAwakeFollower;
 class Notifier;
 struct NotifierAction;
 } // namespace qz
@@ -93,6 +95,14 @@ public Q_SLOTS:
     void bringToFront();
     // What the user should know of the armed task, shown in the bottom bar: empty mostly.
     QString armedNotice() const;
+    // The keep-awake and the blockers' watch, which outlive the window, as the window shows
+    // them (anaform_awake.cpp).
+    void followAwake(qz::KeepAwakeFollower& awake, qz::BlockerWatch& blockers);
+    // The latest "Blocked by ..." line for the armed task, in the active language or the
+    // one given; empty when nothing blocks it.
+    QString blockerText(int language = 0) const;
+    // Asks again which locks hold the armed task's action off; the answer comes later.
+    void refreshBlockers();
     // The Stop button's stop, for the tray menu and other copies of the program.
     void cancelTask();
     void MinButtonClick();
@@ -101,6 +111,7 @@ public Q_SLOTS:
     void swUstteChangeState();
     void swBildirimChangeState();
     void swBaslangicChangeState();
+    void swUyanikChangeState();
     void cmbDilChange();
     void closeSettingsPanel();
 
@@ -265,6 +276,7 @@ private:
     // The actions the system says it cannot do, with its reason.
     QMap<qz::PowerAction, QString> m_unavailable;
     std::function<QString()> m_notice;
+    qz::BlockerWatch* m_blockers = nullptr;
     bool m_versionCheckStarted = false;
     bool m_destroyed = false;
 
@@ -290,10 +302,12 @@ private:
     TqzLabel* qzLabel5 = nullptr;
     TqzLabel* qzLabel6 = nullptr;
     TqzLabel* qzLabel7 = nullptr;
+    TqzLabel* qzLabel8 = nullptr;
     TqzComboBox* cmbDil = nullptr;
     TqzSwitch* swUstte = nullptr;
     TqzSwitch* swBildirim = nullptr;
     TqzSwitch* swBaslangic = nullptr;
+    TqzSwitch* swUyanik = nullptr;
     TqzCircledProgressBar* qzProgressbar1 = nullptr;
 
     // The six action buttons and the four trigger radios, by the action's and the trigger's

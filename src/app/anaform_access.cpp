@@ -57,7 +57,7 @@ void TAnaform::setUpKeyboardAndReaders() {
         if (row.mode == rows::kChooserRow)
             order.append(btnBeklemeTuru);
     }
-    order << btnStartStop << lblUrl << cmbDil << swUstte << swBildirim << swBaslangic;
+    order << btnStartStop << lblUrl << cmbDil << swUstte << swBildirim << swBaslangic << swUyanik;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
@@ -81,9 +81,9 @@ void TAnaform::setUpKeyboardAndReaders() {
     });
 
     // Names for screen readers: the fields, switches and the language list are named after
-    // the captions beside them, so they follow the language; the title-bar buttons and the
-    // two fields of one trigger carry hints (English here, as the stored layout; the table
-    // has both languages).
+    // the captions beside them, so they follow the language; the title-bar buttons, the two
+    // fields of one trigger and the keep-awake switch carry hints (English here, as the
+    // stored layout; the table has both languages).
     using qz::accessibility::setLabel;
     for (const rows::TriggerRadioRow& row : rows::kTriggerRadios) {
         for (QWidget* field : rowFields(row.mode))
@@ -95,10 +95,13 @@ void TAnaform::setUpKeyboardAndReaders() {
     setLabel(swUstte, qzLabel5);
     setLabel(swBildirim, qzLabel6);
     setLabel(swBaslangic, qzLabel7);
+    setLabel(swUyanik, qzLabel8);
     btnUpdate->setToolTip(QStringLiteral("Settings"));
     qzGlyphButton1->setToolTip(QStringLiteral("Send to tray"));
     MinButton->setToolTip(QStringLiteral("Minimise"));
     CloseButton->setToolTip(QStringLiteral("Close"));
+    swUyanik->setToolTip(
+        QStringLiteral("The computer does not go to sleep on its own before the armed task"));
     dateEditBelirtilenSure->setToolTip(QStringLiteral("Date"));
     timeField(&qz::ScheduleFields::specifiedTime)->setToolTip(QStringLiteral("Time"));
 }

@@ -36,6 +36,7 @@ void TAnaform::connectHandlers() {
     connect(swUstte, &TqzSwitch::OnChangeState, this, &TAnaform::swUstteChangeState);
     connect(swBildirim, &TqzSwitch::OnChangeState, this, &TAnaform::swBildirimChangeState);
     connect(swBaslangic, &TqzSwitch::OnChangeState, this, &TAnaform::swBaslangicChangeState);
+    connect(swUyanik, &TqzSwitch::OnChangeState, this, &TAnaform::swUyanikChangeState);
     connect(cmbDil, &TqzComboBox::OnChange, this, &TAnaform::cmbDilChange);
 
     for (TqzButton* b : m_actionButtons)
@@ -176,6 +177,10 @@ void TAnaform::swBildirimChangeState() {
 
 void TAnaform::swBaslangicChangeState() {
     m_controller->setSwitch(qz::SettingsSwitch::RunAtStartup, swBaslangic->isOn());
+}
+
+void TAnaform::swUyanikChangeState() {
+    m_controller->setSwitch(qz::SettingsSwitch::KeepAwake, swUyanik->isOn());
 }
 
 void TAnaform::cmbDilChange() {

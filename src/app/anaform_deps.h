@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/user_prompts.h"
+#include "awake/blocker_query.h"
+#include "awake/keep_awake.h"
 #include "power/power_backend.h"
 #include "reminders/notifier.h"
 #include "schedule/clock.h"
@@ -24,9 +26,10 @@ namespace qz {
 
 // Everything the program reaches outside itself. main() passes the real services
 // (defaultAnaformDeps); tests pass recording fakes and a manual clock. The Composition gives
-// the clock, the power backend, the sensors and the settings store to the controller and the
-// rest to the window, which keeps it for its life. Any member may be left empty: the program
-// then does without it (no power call, no reminders, no update check, no settings store...).
+// the clock, the power backend, the sensors and the settings store to the controller, the
+// keep-awake and the blockers' query to its followers, and the rest to the window, which keeps it
+// for its life. Any member may be left empty: the program then does without it (no power call, no
+// reminders, no update check, no settings store...).
 struct AnaformDeps {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<PowerBackend> power;
@@ -36,6 +39,10 @@ struct AnaformDeps {
     // The user's running programs, which the program-ends chooser offers.
     std::function<std::vector<RunningProgram>()> runningPrograms;
     std::unique_ptr<SettingsStore> settings;
+    // Keeps the computer from sleeping on its own until an armed task.
+    std::unique_ptr<KeepAwake> keepAwake;
+    // Asks which other programs' locks hold off an action (askBlockers).
+    std::function<void(PowerAction, QObject*, BlockersDone)> askBlockers;
     std::unique_ptr<UserPrompts> prompts;
     // Builds the reminder notifier once the tray icon exists (its messages are the
     // fallback where no notification service runs).

@@ -124,6 +124,8 @@ TqzSwitch* TAnaform::settingsSwitch(qz::SettingsSwitch which) const {
         return swBildirim;
     case qz::SettingsSwitch::StayOnTop:
         return swUstte;
+    case qz::SettingsSwitch::KeepAwake:
+        return swUyanik;
     case qz::SettingsSwitch::RunAtStartup:
         break;
     }

@@ -11,6 +11,7 @@
 #include "widgets/qz_label.h"
 
 #include <QLocale>
+#include <QStringList>
 
 namespace {
 
@@ -107,9 +108,14 @@ void TAnaform::refreshUnavailableTips() {
 QString TAnaform::armedNotice() const {
     // The armed task may wait for a password nobody is there to give.
     const qz::TaskStatus task = m_controller->status();
-    if (!task.armed || !task.asksPassword)
+    if (!task.armed)
         return {};
-    return message(qz::MessageId::AuthorisationAsked).arg(actionInMessage(task.action));
+    QStringList lines;
+    if (task.asksPassword)
+        lines << message(qz::MessageId::AuthorisationAsked).arg(actionInMessage(task.action));
+    if (const QString blocked = blockerText(); !blocked.isEmpty())
+        lines << blocked;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TAnaform::showRefusal(const QString& text) {

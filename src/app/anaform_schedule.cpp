@@ -313,11 +313,13 @@ void TAnaform::timerBildirimTimer() {
 void TAnaform::showReminder(qint64 remainingSpanMSecs) {
     if (!m_notifier)
         return;
-    m_notifier->showReminder(
-        qz::reminderName(), qz::reminderTitle(),
-        qz::reminderBody(message(qz::MessageId::TimeToComplete),
-                         qz::remainingTimeText(remainingSpanMSecs, activeLanguage())),
-        reminderActions());
+    QString body = qz::reminderBody(message(qz::MessageId::TimeToComplete),
+                                    qz::remainingTimeText(remainingSpanMSecs, activeLanguage()));
+    // What holds the action off, as last heard; the next reminder hears again.
+    if (const QString blocked = blockerText(); !blocked.isEmpty())
+        body += QLatin1Char('\n') + blocked;
+    refreshBlockers();
+    m_notifier->showReminder(qz::reminderName(), qz::reminderTitle(), body, reminderActions());
 }
 
 void TAnaform::refreshArmedTexts() {

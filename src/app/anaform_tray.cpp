@@ -74,6 +74,8 @@ void TAnaform::refreshTrayTip() {
         tip += QLatin1Char('\n') + actionCaption(task.action) + QStringLiteral(": ") +
                qz::waitingForText(reading.program, reading.processes, activeLanguage());
     }
+    if (const QString blocked = blockerText(); !blocked.isEmpty())
+        tip += QLatin1Char('\n') + blocked;
     qzTrayIcon1->setHint(tip);
 }
 

@@ -8,6 +8,8 @@ class TAnaform;
 
 namespace qz {
 
+class BlockerWatch;
+class KeepAwakeFollower;
 class SchedulerController;
 
 // The program's parts over its services: the controller, which owns the task and what the
@@ -30,7 +32,11 @@ private:
     std::unique_ptr<PowerBackend> m_power;
     std::unique_ptr<IdleTime> m_idle;
     std::unique_ptr<WorkSensors> m_work;
+    std::unique_ptr<KeepAwake> m_keepAwake;
     std::unique_ptr<SchedulerController> m_controller;
+    // After the controller, whose task they follow; the follower's end lets the lock go.
+    std::unique_ptr<KeepAwakeFollower> m_awake;
+    std::unique_ptr<BlockerWatch> m_blockers;
     std::unique_ptr<TAnaform> m_window;
 };
 

@@ -24,6 +24,8 @@ AnaformDeps defaultAnaformDeps() {
     deps.work = createWorkSensors();
     deps.runningPrograms = [] { return runningPrograms(); };
     deps.settings = createUserSettingsStore();
+    deps.keepAwake = createKeepAwake();
+    deps.askBlockers = askBlockers;
     deps.prompts = std::make_unique<MessageBoxPrompts>();
     deps.makeNotifier = [](QSystemTrayIcon* icon) { return createNotifier(icon); };
     deps.makeUpdater = [](UpdateWindow& window) -> std::unique_ptr<UpdateTask> {

@@ -47,7 +47,12 @@ std::optional<RequestTarget::ArmedTask> WindowRequests::armedTask() const {
     const TaskStatus task = m_controller.status();
     if (!task.armed)
         return std::nullopt;
-    return ArmedTask{task.action, task.due, progressText(task, m_controller.workReading())};
+    // The answer is given now: it names the locks last heard of, and the next status hears
+    // again.
+    const QString blockedBy = m_window.blockerText(kEnglish);
+    m_window.refreshBlockers();
+    return ArmedTask{task.action, task.due, progressText(task, m_controller.workReading()),
+                     blockedBy};
 }
 
 RequestTarget::CancelResult WindowRequests::cancel() {
@@ -61,9 +66,9 @@ RequestTarget::CancelResult WindowRequests::cancel() {
 }
 
 RequestTarget::ArmAnswer WindowRequests::arm(PowerAction action, TriggerMode trigger,
-                                             const QString& value) {
+                                             const QString& value, bool keepAwake) {
     // The controls show the task once it is armed; a refused one leaves them as they were.
-    const ArmResult result = m_controller.armRequest(action, trigger, value);
+    const ArmResult result = m_controller.armRequest(action, trigger, value, keepAwake);
     if (result != ArmResult::Armed)
         return {false, m_window.refusalText(result, action)};
     return {true, m_window.armedNotice()};

@@ -19,7 +19,8 @@ public:
     void toTray() override;
     std::optional<ArmedTask> armedTask() const override;
     CancelResult cancel() override;
-    ArmAnswer arm(PowerAction action, TriggerMode trigger, const QString& value) override;
+    ArmAnswer arm(PowerAction action, TriggerMode trigger, const QString& value,
+                  bool keepAwake) override;
 
 private:
     SchedulerController& m_controller;

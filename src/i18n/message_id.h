@@ -67,7 +67,8 @@ enum class MessageId {
     BlockedBy = 55,
     BlockedByAndOneOther = 56,
     BlockedByAndOthers = 57,
-    KeepAwakeRefused = 58, // the computer may sleep before the task is due
+    KeepAwakeRefused = 58,  // the computer may sleep before the task is due
+    KeepAwakeSleeping = 59, // the computer sleeps all the same: the task waits for it
 };
 
 // The row's key in the table.

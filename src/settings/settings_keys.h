@@ -13,6 +13,7 @@ inline const std::vector<std::string> kSettingsKeyLevels{"Software", "QZ Softwar
 inline constexpr std::string_view kNotifications = "swBildirim";
 inline constexpr std::string_view kStayOnTop = "swUstte";
 inline constexpr std::string_view kRunAtStartup = "swBaslangic";
+inline constexpr std::string_view kKeepAwake = "swUyanik";
 inline constexpr std::string_view kLanguage = "dil";
 inline constexpr std::string_view kEverydayFlag = "hergun";
 inline constexpr std::string_view kEverydayTime = "saat";

@@ -56,13 +56,15 @@ StoredSettings SettingsStore::load() noexcept {
     std::unique_ptr<RegistryKey> key = m_registry->openKey(keys::kSettingsKeyLevels);
     if (!key)
         return keepEveryday(std::move(stored), {});
-    std::string notifications, stayOnTop, runAtStartup, language, action, everydayFlag;
+    std::string notifications, stayOnTop, runAtStartup, keepAwake, language, action, everydayFlag;
     bool notificationsMissing = false;
+    bool keepAwakeMissing = false;
     // The everyday values are kept the moment they are read, so a later failed read still
     // leaves them for the start-up.
     if (!readText(*key, keys::kNotifications, notifications, &notificationsMissing) ||
         !readText(*key, keys::kStayOnTop, stayOnTop) ||
         !readText(*key, keys::kRunAtStartup, runAtStartup) ||
+        !readText(*key, keys::kKeepAwake, keepAwake, &keepAwakeMissing) ||
         !readText(*key, keys::kLanguage, language) ||
         !readText(*key, keys::kEverydayFlag, everydayFlag) ||
         !readText(*key, keys::kEverydayTime, stored.savedEverydayTime) ||
@@ -74,6 +76,7 @@ StoredSettings SettingsStore::load() noexcept {
     stored.stayOnTop = stayOnTop == keys::kSwitchOn;
     stored.runAtStartup = runAtStartup == keys::kSwitchOn;
     stored.notifications = notificationsMissing || notifications == keys::kSwitchOn;
+    stored.keepAwake = keepAwakeMissing || keepAwake == keys::kSwitchOn;
     stored.language = languageOf(language);
     return keepEveryday(std::move(stored), std::move(everydayFlag));
 }
@@ -93,6 +96,7 @@ bool SettingsStore::save(const SettingsRecord& record) noexcept {
             {keys::kNotifications, switchText(record.notifications)},
             {keys::kStayOnTop, switchText(record.stayOnTop)},
             {keys::kRunAtStartup, switchText(record.runAtStartup)},
+            {keys::kKeepAwake, switchText(record.keepAwake)},
             {keys::kEverydayFlag,
              record.everydayArmed ? switchText(*record.everydayArmed) : m_loadedEverydayFlag},
         };

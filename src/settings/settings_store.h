@@ -22,6 +22,9 @@ struct StoredSettings {
     bool runAtStartup = false;
     // Nothing stored yet reads as on: the first task set on this account warns before it acts.
     bool notifications = false;
+    // Nothing stored yet reads as on too: an armed shutdown is not lost to the computer
+    // sleeping on its own.
+    bool keepAwake = false;
     int language = 0; // kTurkish, kEnglish, or 0: none stored, the system's default applies
     bool everydayArmed = false;    // hergun as stored is exactly "1": the next start re-arms
     std::string savedEverydayTime; // saat as stored ("HH:MM", or whatever text was there)
@@ -32,6 +35,7 @@ struct SettingsRecord {
     bool notifications = false;
     bool stayOnTop = false;
     bool runAtStartup = false;
+    bool keepAwake = false;
     // hergun: an everyday task is armed ("1") or not ("0"); nothing: the text loaded last
     // is written back as it was.
     std::optional<bool> everydayArmed;

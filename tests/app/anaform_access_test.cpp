@@ -96,7 +96,8 @@ TEST_F(AnaformKeyboardTest, TabVisitsEveryControlInReadingOrder) {
     openPanel << "cmbDil"
               << "swUstte"
               << "swBildirim"
-              << "swBaslangic";
+              << "swBaslangic"
+              << "swUyanik";
     EXPECT_EQ(tabRound("btnUpdate"), openPanel.join(',').toStdString());
 }
 
@@ -239,7 +240,7 @@ TEST_F(AnaformKeyboardTest, KeyboardAloneChoosesSetsStartsStopsAndSwitches) {
     tabTo("btnUpdate");
     key(Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->opened(); }, 3000));
-    for (const char* name : {"swUstte", "swBildirim", "swBaslangic"}) {
+    for (const char* name : {"swUstte", "swBildirim", "swBaslangic", "swUyanik"}) {
         tabTo(name);
         auto* sw = child<TqzSwitch>(name);
         const bool before = sw->isOn();
@@ -319,7 +320,7 @@ TEST_F(AnaformKeyboardTest, RingsSwitchesAndFocusMarkAsDesigned) {
             orange += near(shot.pixelColor(x, y), kAccentOrange, 40) ? 1 : 0;
     EXPECT_GT(orange, 20);
 
-    for (const char* name : {"swUstte", "swBildirim", "swBaslangic"})
+    for (const char* name : {"swUstte", "swBildirim", "swBaslangic", "swUyanik"})
         EXPECT_EQ(child<TqzSwitch>(name)->size(), QSize(44, 20)) << name;
     window->btnStartStopClick(); // idle again: the inputs take the focus
 

@@ -677,7 +677,7 @@ TEST_F(CountdownTest, CommandLineRequestIsShownOnlyOnceArmed) {
     WindowRequests requests(w.controller(), w);
     const auto armFromCommand = [&](PowerAction action, TriggerMode mode, const char* value) {
         const RequestTarget::ArmAnswer answer =
-            requests.arm(action, mode, QString::fromLatin1(value));
+            requests.arm(action, mode, QString::fromLatin1(value), true);
         EXPECT_EQ(answer.armed, answer.said.isEmpty()) << value; // no password is asked
         return answer.said;
     };

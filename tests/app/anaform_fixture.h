@@ -9,12 +9,14 @@
 #include "settings/fake_registry.h"
 #include "settings/settings_store.h"
 #include "support/fake_idle.h"
+#include "support/fake_keep_awake.h"
 #include "support/fake_work_sensors.h"
 #include "support/manual_clock.h"
 #include "support/recording_power_backend.h"
 #include "task/scheduled_task.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,16 @@ struct WindowTestDeps {
         };
         deps.openUrl = [this](const QUrl& url) { openedUrls.push_back(url); };
         deps.systemLocaleName = [this] { return systemLocale; };
+        auto fakeKeepAwake = std::make_unique<FakeKeepAwake>();
+        keepAwake = fakeKeepAwake.get();
+        deps.keepAwake = std::move(fakeKeepAwake);
+        // Answered from the event loop, as the system's answer comes.
+        deps.askBlockers = [this](PowerAction action, QObject* context, BlockersDone done) {
+            blockerAsks.push_back(action);
+            QTimer::singleShot(0, context, [this, done = std::move(done)] {
+                done(BlockerAnswer{blocking, {}});
+            });
+        };
         return deps;
     }
 
@@ -128,6 +140,10 @@ struct WindowTestDeps {
     std::vector<QString> reminders;
     RecordingNotifier* notifier = nullptr;
     std::vector<QUrl> openedUrls;
+    FakeKeepAwake* keepAwake = nullptr;
+    // The other programs' locks the system names, and the actions it was asked about.
+    std::vector<Blocker> blocking;
+    std::vector<PowerAction> blockerAsks;
 };
 
 // Builds a window over the fakes and a manual clock.

@@ -56,6 +56,8 @@ COMMON = {
         ("check box", "Stay on top", "unchecked"),
         ("check box", "Enable Notifications", "checked"),
         ("check box", "Run at Startup", "unchecked"),
+        ("check box", "Keep the computer awake until the task, The computer does not go to sleep "
+                       "on its own before the armed task", "checked"),
     ],
     "tr": [
         ("push button", "Ayarlar", None),
@@ -83,6 +85,8 @@ COMMON = {
         ("check box", "Her Zaman Üstte", "unchecked"),
         ("check box", "Bildirim Sistemi Aktif", "checked"),
         ("check box", "Başlangıçta Çalıştır", "unchecked"),
+        ("check box", "Bilgisayarı göreve dek uyanık tut, Bilgisayar, kurulu görevden önce "
+                       "kendiliğinden uykuya geçmez", "checked"),
     ],
 }
 LANGUAGE_NUMBER = {"tr": "1", "en": "2"}

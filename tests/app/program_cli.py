@@ -76,6 +76,7 @@ CASES = [
     (["--action", "lock"], USAGE, r"needs one of", "err"),
     (["--action", "lock", "--in", "00:10", "--everyday", "10:00"], USAGE, r"exactly one", "err"),
     (["--in", "00:10"], USAGE, r"needs --action", "err"),
+    (["--no-keep-awake"], USAGE, r"--no-keep-awake needs --action", "err"),
     (["--cancel", "--status"], USAGE, r"one of", "err"),
     # Given twice is a mistake, not "the last one wins"; control characters never pass.
     (["--action", "lock", "--action", "shutdown", "--in", "00:10"], USAGE,
@@ -120,6 +121,64 @@ def mock_method(env, name, signature_in, signature_out, code):
                     "org.freedesktop.DBus.Mock.AddMethod", "org.freedesktop.login1.Manager",
                     name, signature_in, signature_out, code],
                    check=True, stdout=subprocess.DEVNULL)
+
+
+HOLD_INHIBITOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "awake",
+                              "hold_inhibitor.py")
+
+
+def inhibitors(env):
+    """logind's (the mock's) locks, as ListInhibitors prints them."""
+    return subprocess.run(["gdbus", "call", "--address", env["DBUS_SYSTEM_BUS_ADDRESS"],
+                           "--dest", "org.freedesktop.login1", "--object-path",
+                           "/org/freedesktop/login1", "--method",
+                           "org.freedesktop.login1.Manager.ListInhibitors"],
+                          check=True, capture_output=True, text=True).stdout
+
+
+def holds_own_lock(env):
+    return re.search(r"\('sleep', 'QZ Duvodoro Ruruzovad', '[^']*', 'delay'", inhibitors(env))
+
+
+def wait_for(condition, what, seconds=10):
+    end = time.monotonic() + seconds * SLOW
+    while not condition():
+        if time.monotonic() > end:
+            raise Failed(what)
+        time.sleep(0.2)
+
+
+def keeps_awake(program, env):
+    """An armed shutdown holds a sleep delay lock until it is cancelled; --no-keep-awake holds
+    none; another program's block lock is named by --status."""
+    expect(program, env, ["--action", "shutdown", "--in", "00:30"], 0, r"^$")
+    wait_for(lambda: holds_own_lock(env), f"no sleep delay lock while armed: {inhibitors(env)}")
+    log = env.get("QZ_MOCK_LOGIND_LOG")
+    if log:
+        with open(log) as f:
+            if not re.search(r'Inhibit "sleep" "QZ Duvodoro Ruruzovad"', f.read()):
+                raise Failed("the mock's log has no Inhibit of sleep")
+    helper = subprocess.Popen(["/usr/bin/python3", HOLD_INHIBITOR, "shutdown", "Backup",
+                               "copying files", "block"], env=env, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        if helper.stdout.readline().strip() != "held":
+            raise Failed("the helper holds no lock")
+        # The status tells the latest answer and asks again: the next one names the lock.
+        wait_for(lambda: "Blocked by Backup: copying files" in run(program, env, ["--status"])[1],
+                 "--status does not name the block lock")
+    finally:
+        helper.stdin.close()
+        helper.wait(timeout=10)
+    expect(program, env, ["--cancel"], 0, r"^ok$")
+    wait_for(lambda: not holds_own_lock(env), f"the lock outlived the task: {inhibitors(env)}")
+
+    expect(program, env, ["--action", "shutdown", "--in", "00:30", "--no-keep-awake"], 0, r"^$")
+    expect(program, env, ["--status"], 0, r"^armed shutdown ")
+    time.sleep(1)
+    if holds_own_lock(env):
+        raise Failed("--no-keep-awake held the computer awake")
+    expect(program, env, ["--cancel"], 0, r"^ok$")
 
 
 def asks_for_password(program, env):
@@ -285,6 +344,7 @@ def main(program):
             if code != status or not re.search(pattern, text, re.S):
                 raise Failed(f"{args}: status {code} (expected {status}), "
                              f"stdout {out!r}, stderr {err!r}")
+        keeps_awake(program, env)
         program_ends(program, env, tmp)
         asks_for_password(program, env)
         other_session(program, env)

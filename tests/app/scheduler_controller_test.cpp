@@ -20,6 +20,8 @@ const char* switchName(SettingsSwitch which) {
         return "swBildirim";
     case SettingsSwitch::StayOnTop:
         return "swUstte";
+    case SettingsSwitch::KeepAwake:
+        return "swUyanik";
     case SettingsSwitch::RunAtStartup:
         break;
     }
@@ -66,7 +68,7 @@ TEST_F(SchedulerControllerTest, AppliesInOrderAndSavesOnceWithEverythingApplied)
     controller.create(2);
     EXPECT_EQ(log, (Log{"plan sleep", "swUstte off", "swBaslangic on", "swBildirim off",
                         "language 1", "plan sleep"}));
-    EXPECT_EQ(key->writeLog, (Log{"swBildirim=0", "swUstte=0", "swBaslangic=1",
+    EXPECT_EQ(key->writeLog, (Log{"swBildirim=0", "swUstte=0", "swBaslangic=1", "swUyanik=1",
                                   "hergun=", "gorev=sleep", "dil=1"}));
     EXPECT_EQ(run->entry, "/opt/qz/qzscheduler");
 }
@@ -74,7 +76,7 @@ TEST_F(SchedulerControllerTest, AppliesInOrderAndSavesOnceWithEverythingApplied)
 TEST_F(SchedulerControllerTest, FirstStartTakesTheSystemsLanguageAndSavesOnce) {
     controller.create(1);
     EXPECT_EQ(log, (Log{"swUstte off", "language 1", "plan shutdown"}));
-    EXPECT_EQ(key->writeLog, (Log{"swBildirim=1", "swUstte=0", "swBaslangic=0",
+    EXPECT_EQ(key->writeLog, (Log{"swBildirim=1", "swUstte=0", "swBaslangic=0", "swUyanik=1",
                                   "hergun=", "gorev=shutdown", "dil=1"}));
     EXPECT_EQ(run->entry, std::nullopt);
 }
@@ -261,6 +263,7 @@ TEST_F(SchedulerControllerTest, StatusTellsEachChangeOnce) {
     armed.due = clock.now().addSecs(20 * 60);
     armed.waitsFor = TaskWait::DueTime;
     armed.canPostpone = true;
+    armed.keepsAwake = true; // a sleep would lose the lock
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told.back(), armed);
 
@@ -277,6 +280,46 @@ TEST_F(SchedulerControllerTest, StatusTellsEachChangeOnce) {
     controller.stop();
     ASSERT_EQ(told.size(), 3u);
     EXPECT_EQ(told.back(), TaskStatus{});
+}
+
+// The computer is kept awake for an action a sleep would lose, while the switch is on and the
+// task was not armed to let it sleep; the switch turned while armed is told at once.
+TEST_F(SchedulerControllerTest, KeepsAwakeForActionsASleepWouldLose) {
+    controller.create(2);
+    const struct {
+        PowerAction action;
+        bool switchOn;
+        bool taskKeepsAwake;
+        bool expected;
+    } cases[] = {
+        {PowerAction::Shutdown, true, true, true},   {PowerAction::Restart, true, true, true},
+        {PowerAction::Signout, true, true, true},    {PowerAction::Lock, true, true, true},
+        {PowerAction::Suspend, true, true, false},   {PowerAction::Hibernate, true, true, false},
+        {PowerAction::Shutdown, false, true, false}, {PowerAction::Shutdown, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(namesOf(c.action).stored) + (c.switchOn ? " on" : " off") +
+                     (c.taskKeepsAwake ? "" : " let sleep"));
+        controller.setSwitch(SettingsSwitch::KeepAwake, c.switchOn);
+        ASSERT_EQ(controller.armRequest(c.action, TriggerMode::FromNow, "00:20", c.taskKeepsAwake),
+                  ArmResult::Armed);
+        EXPECT_EQ(controller.status().keepsAwake, c.expected);
+        controller.stop();
+        EXPECT_FALSE(controller.status().keepsAwake);
+    }
+
+    controller.setSwitch(SettingsSwitch::KeepAwake, true);
+    EXPECT_EQ(key->values["swUyanik"].text, "1");
+    ASSERT_EQ(controller.armRequest(PowerAction::Shutdown, TriggerMode::FromNow, "00:20"),
+              ArmResult::Armed);
+    std::vector<TaskStatus> told;
+    QObject::connect(&controller, &SchedulerController::statusChanged,
+                     [&told](const TaskStatus& status) { told.push_back(status); });
+    controller.setSwitch(SettingsSwitch::KeepAwake, false);
+    EXPECT_EQ(key->values["swUyanik"].text, "0");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told.back().keepsAwake);
+    EXPECT_TRUE(told.back().armed);
 }
 
 } // namespace

@@ -40,8 +40,8 @@ def good_settings():
     # Every value differs from what a first start would write, so a lost one shows. The
     # everyday task lies almost a day ahead: it is armed again at start and never reached.
     saat = (datetime.now() - timedelta(hours=1)).strftime("%H:%M")
-    return {"swBildirim": "1", "swUstte": "0", "swBaslangic": "1", "dil": "1",
-            "hergun": "1", "saat": saat, "gorev": "restart"}
+    return {"swBildirim": "1", "swUstte": "0", "swBaslangic": "1", "swUyanik": "0",
+            "dil": "1", "hergun": "1", "saat": saat, "gorev": "restart"}
 
 
 def ini_text(values):
@@ -237,7 +237,8 @@ def run_in(tmp, scenario, program, stored_kind, ending, expect):
         data = bytes(range(256)) * 4 + b"\n[General\n\x00\xff=\n"
     else:
         text = ini_text(values)
-        # Cut inside the last line ("swUstte=0"): the value and the newline are gone.
+        # Cut inside the last line (the last name in order, "swUyanik=0"): the value and the
+        # newline are gone.
         data = text[: text.rindex("=")].encode()
     with open(path, "wb") as f:
         f.write(data)
@@ -318,8 +319,9 @@ def check_settings(folder, path, data, values, expect):
         values = dict(values, hergun="0", gorev="shutdown")
     if expect == "truncated":
         # Every complete line survives; the cut one is written again by the save.
-        values = {k: v for k, v in values.items() if k != "swUstte"}
-        stored.pop("swUstte", None)
+        cut = max(values)
+        values = {k: v for k, v in values.items() if k != cut}
+        stored.pop(cut, None)
     if stored != values:
         raise Failed(f"settings changed: stored {values}, now {stored}")
 

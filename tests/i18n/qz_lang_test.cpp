@@ -41,7 +41,8 @@ protected:
         auto* tray = new FakeComponent(&window);
         tray->setObjectName(QStringLiteral("qzTrayIcon1"));
         tray->m_hint = QStringLiteral("qZ Duvodoro Ruruzovad");
-        for (const char* name : {"qzStyledForm1", "httpClient1"})
+        // The keep-awake switch has a hint row and no caption of its own.
+        for (const char* name : {"qzStyledForm1", "httpClient1", "swUyanik"})
             (new FakeComponent(&window))->setObjectName(QString::fromLatin1(name));
         combo = new FakeCombo(&window);
         combo->setObjectName(QStringLiteral("cmbDil"));
@@ -112,9 +113,9 @@ TEST_F(I18nProgramWindow, SwitchesToTurkishAndBack) {
     EXPECT_EQ(lang->messageString("2"),
               "The date you specified cannot be smaller than the current date");
     EXPECT_EQ(component("CloseButton")->property("Hint").toString(), "Close");
-    // The clean-up removed nothing: 122 rows of the window and the message strings.
+    // The clean-up removed nothing: 124 rows of the window and the message strings.
     EXPECT_EQ(lang->table().rowCount(),
-              122 + lang->table().list(qz::TranslationTable::stStrings)->size());
+              124 + lang->table().list(qz::TranslationTable::stStrings)->size());
 }
 
 TEST_F(I18nProgramWindow, RefusesInvalidLanguageNumbers) {

@@ -393,6 +393,38 @@ check_inactive() {
     halt
 }
 
+# Another program's block lock on shutdown: --status names it, the program's own sleep delay
+# lock shows while the task is armed, the system runs on past the due time (logind refuses),
+# and the own lock is gone once the task is cancelled.
+check_blocked() {
+    boot blocked || { fail "blocked: the system did not boot"; return; }
+    start_session alice >/dev/null || { fail "blocked: no session"; return; }
+    in_session alice backup \
+        '(systemd-inhibit --what=shutdown --mode=block --who=Backup --why="copying files" sleep 600 >/dev/null 2>&1 &)' \
+        >/dev/null || { fail "blocked: the backup's lock was not taken"; return; }
+    has_lock() { inside systemd-inhibit --list --no-pager 2>/dev/null | grep -q "$1"; }
+    wait_until 10 has_lock Backup || { fail "blocked: no Backup lock"; return; }
+    arm alice shutdown || { fail "blocked: arming refused: $(one_line "$armed")"; return; }
+    wait_until 10 has_lock "QZ Duvodoro Ruruzovad" ||
+        { fail "blocked: no lock of the program's own while armed"; return; }
+    named() { in_session alice "status-$((++asked))" "qzscheduler --status" | grep -q Backup; }
+    local asked=0 status
+    wait_until 20 named || { fail "blocked: --status does not name Backup"; return; }
+    status=$(in_session alice status-last "qzscheduler --status")
+    wait_until $((due + 60 - $(date +%s))) eval '! running'
+    if ! running; then
+        fail "blocked: the system powered off in spite of the block lock"
+        return
+    fi
+    in_session alice cancel "qzscheduler --cancel" >/dev/null
+    if ! wait_until 10 eval '! has_lock "QZ Duvodoro Ruruzovad"'; then
+        fail "blocked: the program's own lock outlived its task"
+    else
+        pass "blocked: named by --status ($(one_line "$status")), the system ran on past the due time, the own lock held while armed and let go after"
+    fi
+    halt
+}
+
 # run_check NAME: the check's verdict lines, or one refusal if its container could not be
 # entered safely (then nothing ran inside).
 run_check() {

@@ -20,6 +20,7 @@ protected:
     static SettingsRecord everydayRecord() {
         SettingsRecord r;
         r.notifications = true;
+        r.keepAwake = true;
         r.runAtStartup = true;
         r.everydayArmed = true;
         r.everydayTime = "07:15";
@@ -30,8 +31,8 @@ protected:
 };
 
 // One record, in the order of the values.
-const Log kEverydaySaveWrites{"swBildirim=1", "swUstte=0",     "swBaslangic=1", "hergun=1",
-                              "saat=07:15",   "gorev=restart", "dil=1"};
+const Log kEverydaySaveWrites{"swBildirim=1", "swUstte=0",  "swBaslangic=1", "swUyanik=1",
+                              "hergun=1",     "saat=07:15", "gorev=restart", "dil=1"};
 
 TEST_F(StoreRules, SaveWritesOneRecordAndTouchesNoLogonEntry) {
     EXPECT_TRUE(store.save(everydayRecord()));

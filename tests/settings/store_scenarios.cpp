@@ -11,6 +11,7 @@ namespace {
 SettingsRecord firstStartRecord() {
     SettingsRecord r;
     r.notifications = true;
+    r.keepAwake = true;
     r.language = 1;
     return r;
 }
@@ -27,6 +28,7 @@ TEST_P(StoreScenarios, FirstStartReadsNothingAndStoresTheRecordWithoutSaat) {
     EXPECT_FALSE(stored.stayOnTop);
     EXPECT_FALSE(stored.runAtStartup);
     EXPECT_TRUE(stored.notifications); // nothing stored: reminders stay on
+    EXPECT_TRUE(stored.keepAwake);     // and so does keeping the computer awake
     EXPECT_EQ(stored.language, 0);
     EXPECT_FALSE(stored.everydayArmed);
     EXPECT_EQ(stored.savedEverydayTime, "");
@@ -35,6 +37,7 @@ TEST_P(StoreScenarios, FirstStartReadsNothingAndStoresTheRecordWithoutSaat) {
     EXPECT_EQ(harness->storedText("swBildirim"), "1");
     EXPECT_EQ(harness->storedText("swUstte"), "0");
     EXPECT_EQ(harness->storedText("swBaslangic"), "0");
+    EXPECT_EQ(harness->storedText("swUyanik"), "1");
     EXPECT_EQ(harness->storedText("hergun"), "");
     EXPECT_EQ(harness->storedText("gorev"), "shutdown");
     EXPECT_EQ(harness->storedText("dil"), "1");
@@ -136,13 +139,14 @@ TEST_P(StoreScenarios, LanguageOtherThanOneOrTwoReadsAsNone) {
 TEST_P(StoreScenarios, ValueOfAnotherTypeCostsThatValueAlone) {
     // Each key in turn holds a value of another type; every other value reads as stored,
     // and the damaged one as if it were missing.
-    const char* const names[] = {"swBildirim", "swUstte", "swBaslangic", "dil",
-                                 "hergun",     "saat",    "gorev"};
+    const char* const names[] = {"swBildirim", "swUstte", "swBaslangic", "swUyanik",
+                                 "dil",        "hergun",  "saat",        "gorev"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         harness->storeText("swBildirim", "0");
         harness->storeText("swUstte", "1");
         harness->storeText("swBaslangic", "1");
+        harness->storeText("swUyanik", "0");
         harness->storeText("dil", "1");
         harness->storeText("hergun", "1");
         harness->storeText("saat", "06:30");
@@ -153,6 +157,7 @@ TEST_P(StoreScenarios, ValueOfAnotherTypeCostsThatValueAlone) {
         const StoredSettings s = storeOf(*harness, "/qz").load();
         EXPECT_TRUE(s.complete);
         EXPECT_FALSE(s.notifications); // stored "0"; a damaged value is not a missing one
+        EXPECT_FALSE(s.keepAwake);     // the same
         EXPECT_EQ(s.stayOnTop, damaged != "swUstte");
         EXPECT_EQ(s.runAtStartup, damaged != "swBaslangic");
         EXPECT_EQ(s.language, damaged == "dil" ? 0 : 1);

@@ -8,6 +8,16 @@
 
 namespace qz {
 
+namespace {
+
+// An action the computer sleeping on its own would keep from happening at its time; a
+// suspend or a hibernation has happened by then all the same.
+bool lostToSleep(PowerAction action) {
+    return action != PowerAction::Suspend && action != PowerAction::Hibernate;
+}
+
+} // namespace
+
 SchedulerController::SchedulerController(const Clock& clock, PowerBackend* power,
                                          TaskSensors sensors, std::unique_ptr<SettingsStore> store,
                                          QObject* parent)
@@ -51,6 +61,7 @@ TaskStatus SchedulerController::status() const {
         status.waitsFor = TaskWait::DueTime;
     status.canPostpone = m_task->canPostpone();
     status.asksPassword = m_task->asksAuthorisation();
+    status.keepsAwake = m_keepAwake && m_taskKeepsAwake && lostToSleep(status.action);
     return status;
 }
 
@@ -92,6 +103,8 @@ bool SchedulerController::switchOn(SettingsSwitch which) const {
         return m_notifications;
     case SettingsSwitch::StayOnTop:
         return m_stayOnTop;
+    case SettingsSwitch::KeepAwake:
+        return m_keepAwake;
     case SettingsSwitch::RunAtStartup:
         break;
     }
@@ -125,6 +138,7 @@ void SchedulerController::create(int defaultLanguage) {
             setSwitch(SettingsSwitch::StayOnTop, stored.stayOnTop);
             setSwitch(SettingsSwitch::RunAtStartup, stored.runAtStartup);
             setSwitch(SettingsSwitch::Notifications, stored.notifications);
+            setSwitch(SettingsSwitch::KeepAwake, stored.keepAwake);
             m_language = stored.language != 0 ? stored.language : defaultLanguage;
             Q_EMIT languageChanged(m_language);
             m_loading = false;
@@ -190,6 +204,10 @@ void SchedulerController::setSwitch(SettingsSwitch which, bool on) {
         break;
     case SettingsSwitch::StayOnTop:
         m_stayOnTop = on;
+        break;
+    case SettingsSwitch::KeepAwake:
+        m_keepAwake = on;
+        publishStatus(); // an armed task keeps the computer awake, or no longer
         break;
     case SettingsSwitch::RunAtStartup:
         m_runAtStartup = on;
@@ -258,6 +276,7 @@ void SchedulerController::saveAt(SaveMoment moment) {
     record.notifications = m_notifications;
     record.stayOnTop = m_stayOnTop;
     record.runAtStartup = m_runAtStartup || registers;
+    record.keepAwake = m_keepAwake;
     record.everydayArmed = everydayFlag();
     // A field that holds no time (24:00) leaves the stored one as it was.
     const QTime time = everyday ? m_plan.fields.*trigger.time : QTime();
@@ -289,7 +308,7 @@ ArmResult SchedulerController::start() {
 }
 
 ArmResult SchedulerController::armRequest(PowerAction action, TriggerMode mode,
-                                          const QString& value) {
+                                          const QString& value, bool keepAwake) {
     if (m_task->isArmed())
         return ArmResult::AlreadyArmed;
     const PlanRequest request = planFromRequest(m_plan, action, mode, value);
@@ -301,16 +320,17 @@ ArmResult SchedulerController::armRequest(PowerAction action, TriggerMode mode,
     case PlanRequestResult::Unreadable:
         return ArmResult::Unreadable;
     }
-    return armPlan(request.plan);
+    return armPlan(request.plan, keepAwake);
 }
 
-ArmResult SchedulerController::armPlan(const Plan& plan) {
+ArmResult SchedulerController::armPlan(const Plan& plan, bool keepAwake) {
     if (m_task->isArmed())
         return ArmResult::AlreadyArmed;
     // The plan is the task's from the moment it is armed, so the save that follows arming
     // stores it; a refused one leaves the plan shown as it was.
     const Plan shown = m_plan;
     m_plan = plan;
+    m_taskKeepsAwake = keepAwake; // read by the status published once armed
     const ArmResult result = m_task->arm(plan);
     if (result != ArmResult::Armed)
         m_plan = shown;

@@ -19,11 +19,12 @@ class Clock;
 class ScheduledTask;
 struct WorkReading;
 
-// The three switches of the settings panel.
+// The four switches of the settings panel.
 enum class SettingsSwitch {
     Notifications, // swBildirim
     StayOnTop,     // swUstte
     RunAtStartup,  // swBaslangic
+    KeepAwake,     // swUyanik
 };
 
 // The scheduler's state, without widgets: the task and what the user set up around it (the
@@ -87,7 +88,9 @@ public:
     // Commands, from every source. start() arms the plan; armRequest() arms a plan read from
     // a request, which becomes the plan only once it is armed.
     ArmResult start();
-    ArmResult armRequest(PowerAction action, TriggerMode mode, const QString& value);
+    // keepAwake false: this task does not keep the computer awake, whatever the switch says.
+    ArmResult armRequest(PowerAction action, TriggerMode mode, const QString& value,
+                         bool keepAwake = true);
     void stop();
     bool postpone();
 
@@ -137,7 +140,7 @@ private:
     void taskArmedChanged(bool armed);
     void taskPostponed(const QDateTime& dueTime);
     void publishStatus();
-    ArmResult armPlan(const Plan& plan);
+    ArmResult armPlan(const Plan& plan, bool keepAwake = true);
 
     std::unique_ptr<SettingsStore> m_store;
     ScheduledTask* m_task;
@@ -145,6 +148,8 @@ private:
     bool m_notifications = true; // the layout's states until the settings are applied
     bool m_stayOnTop = true;
     bool m_runAtStartup = false;
+    bool m_keepAwake = true;
+    bool m_taskKeepsAwake = true; // the armed task was not told to let the computer sleep
     // The user turned the start at logon off: an everyday task armed before does not turn
     // it on again (it then lives while the program runs); the next one armed does.
     bool m_logonStartDeclined = false;

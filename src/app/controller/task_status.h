@@ -33,6 +33,10 @@ struct TaskStatus {
     bool canPostpone = false;
     // The system said it will ask for a password at the end, which nobody may give.
     bool asksPassword = false;
+    // The computer is to be kept from sleeping on its own until the task: its action would
+    // be lost to a sleep (not so a suspend or hibernation), the switch is on, and the task
+    // was not armed to let it sleep.
+    bool keepsAwake = false;
 
     bool operator==(const TaskStatus&) const = default;
 };

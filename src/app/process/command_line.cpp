@@ -80,6 +80,10 @@ QString actionOptionList() {
     return words.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
 }
 
+QString noKeepAwakeOption() {
+    return QStringLiteral("no-keep-awake");
+}
+
 CommandLine invalid(const QString& reason) {
     return {CommandLine::Kind::Invalid,
             QStringLiteral("qzscheduler: %1\nTry 'qzscheduler --help'.\n").arg(reason),
@@ -106,8 +110,8 @@ CommandLine armRequest(const QCommandLineParser& parser) {
     if (parser.isSet(forOption()) && !quiet)
         return invalid(QStringLiteral("--for goes with --cpu-below, --net-below or --disk-below"));
     const QString value = parser.value(triggerOption(*chosen));
-    const Request request{Request::Kind::Arm, *chosenAction, *chosen,
-                          requestValue(parser, *chosen)};
+    const Request request{Request::Kind::Arm, *chosenAction, *chosen, requestValue(parser, *chosen),
+                          !parser.isSet(noKeepAwakeOption())};
     // Read by the running copy's own rule; whether that value can be armed is its answer.
     if (planFromRequest({}, request.action, request.trigger, request.value).result ==
         PlanRequestResult::Unreadable) {
@@ -188,6 +192,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                      "hold (default %1).")
                           .arg(QLatin1String(kDefaultQuietFor)),
                       QStringLiteral("HH:MM")});
+    parser.addOption({noKeepAwakeOption(),
+                      QStringLiteral("With --action: let the computer sleep on its own before "
+                                     "the task, whatever the \"Keep the computer awake\" "
+                                     "switch says.")});
     parser.addOption({QStringLiteral("cancel"), QStringLiteral("Stop the armed task.")});
     parser.addOption({QStringLiteral("status"),
                       QStringLiteral("Print the armed task and its due time, or \"idle\" "
@@ -222,6 +230,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return invalid(QStringLiteral("--%1 needs --action").arg(triggerOption(mode)));
     if (parser.isSet(forOption()))
         return invalid(QStringLiteral("--for needs --action"));
+    if (parser.isSet(noKeepAwakeOption()))
+        return invalid(QStringLiteral("--no-keep-awake needs --action"));
     if (parser.isSet(QStringLiteral("cancel")))
         return {CommandLine::Kind::Request, {}, {Request::Kind::Cancel, {}, {}, {}}};
     if (parser.isSet(QStringLiteral("status")))

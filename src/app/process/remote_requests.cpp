@@ -16,6 +16,8 @@ QByteArray status(const RequestTarget& target) {
         said += ' ' + due->toOffsetFromUtc(due->offsetFromUtc()).toString(Qt::ISODate).toUtf8();
     if (!task->progress.isEmpty())
         said += ", " + task->progress.toUtf8();
+    if (!task->blockedBy.isEmpty())
+        said += ", " + task->blockedBy.toUtf8();
     return answerLine(answer::kArmed, said);
 }
 
@@ -50,7 +52,7 @@ QByteArray answerRemoteRequest(RequestTarget& target, const QByteArray& line) {
         return cancel(target);
     case Request::Kind::Arm: {
         const RequestTarget::ArmAnswer armed =
-            target.arm(request->action, request->trigger, request->value);
+            target.arm(request->action, request->trigger, request->value, request->keepAwake);
         // One line: the sentence's own line breaks become blanks.
         return answerLine(armed.armed ? answer::kOk : answer::kRefused,
                           armed.said.simplified().toUtf8());

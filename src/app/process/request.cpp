@@ -12,6 +12,8 @@ constexpr std::pair<Request::Kind, const char*> kKindWords[] = {
     {Request::Kind::Arm, "arm"},
 };
 
+constexpr char kArmLetSleep[] = "arm-let-sleep";
+
 template <typename T, std::size_t N>
 const char* wordOf(const std::pair<T, const char*> (&table)[N], T value) {
     for (const auto& [v, word] : table)
@@ -56,6 +58,8 @@ const char* triggerWord(TriggerMode trigger) {
 
 QByteArray encodeRequest(const Request& request) {
     QByteArray line = wordOf(kKindWords, request.kind);
+    if (request.kind == Request::Kind::Arm && !request.keepAwake)
+        line = kArmLetSleep;
     if (request.kind == Request::Kind::Arm)
         line += ' ' + actionOptionName(request.action).toUtf8() + ' ' +
                 triggerWord(request.trigger) + ' ' + request.value.toUtf8();
@@ -77,7 +81,9 @@ std::optional<QByteArray> answerAfter(const QByteArray& line, const char* word) 
 
 std::optional<Request> decodeRequest(const QByteArray& line) {
     const QList<QByteArray> words = line.split(' ');
-    const std::optional<Request::Kind> kind = valueOf(kKindWords, words.constFirst());
+    const bool letSleep = words.constFirst() == kArmLetSleep;
+    const std::optional<Request::Kind> kind =
+        letSleep ? Request::Kind::Arm : valueOf(kKindWords, words.constFirst());
     // An arm request's value is the rest of the line: a program's name may hold blanks.
     if (!kind || (*kind == Request::Kind::Arm ? words.size() < 4 : words.size() != 1))
         return std::nullopt;
@@ -91,6 +97,7 @@ std::optional<Request> decodeRequest(const QByteArray& line) {
     request.action = *action;
     request.trigger = *trigger;
     request.value = QString::fromUtf8(words.mid(3).join(' '));
+    request.keepAwake = !letSleep;
     return request;
 }
 

@@ -13,7 +13,9 @@ namespace qz {
 // What a later start asks the running copy. Written on the channel as one line of blank-
 // separated words: "show", "tray", "status", "cancel", or
 // "arm <action> <trigger word> <value>" with the command line's action and trigger words and
-// the value as planFromRequest reads it; the value is the rest of the line.
+// the value as planFromRequest reads it; the value is the rest of the line. A task that is
+// not to keep the computer awake is asked for with "arm-let-sleep" in place of "arm", which a
+// copy that does not know it refuses rather than arm the task otherwise.
 struct Request {
     enum class Kind { Show, Tray, Status, Cancel, Arm };
     Kind kind = Kind::Show;
@@ -21,6 +23,7 @@ struct Request {
     PowerAction action = PowerAction::Shutdown;
     TriggerMode trigger = TriggerMode::FromNow;
     QString value;
+    bool keepAwake = true;
 
     bool operator==(const Request&) const = default;
 };

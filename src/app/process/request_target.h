@@ -25,6 +25,9 @@ public:
         // How far a work-done task is: "quiet for 00:02:10 of 00:05:00, now 4 %", "waiting
         // for firefox, 3 processes"; empty for the others.
         QString progress;
+        // The programs whose locks hold its action off, as last heard: "Blocked by Backup:
+        // copying files"; empty when none does.
+        QString blockedBy;
     };
     // The armed task; nothing when none is armed.
     virtual std::optional<ArmedTask> armedTask() const = 0;
@@ -43,8 +46,9 @@ public:
         QString said;
     };
     // Arms the task as Start would arm the same plan. value: HH:MM, or YYYY-MM-DDTHH:MM for
-    // a specified time.
-    virtual ArmAnswer arm(PowerAction action, TriggerMode trigger, const QString& value) = 0;
+    // a specified time. keepAwake false: the task lets the computer sleep on its own.
+    virtual ArmAnswer arm(PowerAction action, TriggerMode trigger, const QString& value,
+                          bool keepAwake) = 0;
 };
 
 } // namespace qz
