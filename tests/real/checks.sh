@@ -399,9 +399,11 @@ check_inactive() {
 check_blocked() {
     boot blocked || { fail "blocked: the system did not boot"; return; }
     start_session alice >/dev/null || { fail "blocked: no session"; return; }
-    in_session alice backup \
-        '(systemd-inhibit --what=shutdown --mode=block --who=Backup --why="copying files" sleep 600 >/dev/null 2>&1 &)' \
-        >/dev/null || { fail "blocked: the backup's lock was not taken"; return; }
+    # Held by another user (a system service): logind lets a user's own block locks pass
+    # when that same user asks.
+    inside systemd-run -q --unit=qz-backup systemd-inhibit --what=shutdown --mode=block \
+        --who=Backup --why="copying files" sleep 600 >&2 ||
+        { fail "blocked: the backup's lock was not taken"; return; }
     has_lock() { inside systemd-inhibit --list --no-pager 2>/dev/null | grep -q "$1"; }
     wait_until 10 has_lock Backup || { fail "blocked: no Backup lock"; return; }
     arm alice shutdown || { fail "blocked: arming refused: $(one_line "$armed")"; return; }
