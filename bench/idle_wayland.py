@@ -28,6 +28,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 from run import cpu_seconds  # noqa: E402
+from armed_triggers import holds_lock  # noqa: E402
 
 USER = "qzwayland"
 TRIGGERS = [
@@ -81,15 +82,6 @@ class Runner:
     def stop_all(self):
         for p in reversed(self.procs):
             self.stop(p)
-
-
-def holds_lock(runtime, pid):
-    for name in os.listdir(runtime):
-        if name.endswith(".lock"):
-            with open(os.path.join(runtime, name)) as f:
-                if f.readline().strip() == str(pid):
-                    return True
-    return False
 
 
 def measure(runner, program, env, trigger, seconds):
