@@ -110,7 +110,8 @@ void TAnaform::createComponents() {
     // The layout as stored: English texts, the controls' first states, nothing raised.
     setWindowTitle(QString::fromUtf8(qz::kProgramTitle));
     setFont(tahoma(11, false));
-    setWindowIcon(QIcon(QPixmap::fromImage(qz::programIcon(256))));
+    // Stored as the window system takes it: no conversion on the way to the window.
+    setWindowIcon(QIcon(QPixmap::fromImage(qz::windowIcon(), Qt::NoFormatConversion)));
     setAutoFillBackground(true);
     setFixedSize(px(kClientWidth), px(kClientHeight));
 
@@ -150,7 +151,7 @@ void TAnaform::createChrome() {
     panelTop->setColor(qz::kBrandBlue);
 
     qzImage1 = named<TqzImage>(panelTop, "qzImage1");
-    qzImage1->setPicture(QPixmap::fromImage(qz::logoImage(96)));
+    qzImage1->setPicture(QPixmap::fromImage(qz::titleLogo()));
     qzImage1->setStretch(true);
 
     lblCaption = named<TqzLabel>(panelTop, "lblCaption");

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResource>
 #include <QtMath>
 
 #include <cmath>
@@ -58,6 +59,37 @@ QImage logoImage(int side) {
     p.setRenderHint(QPainter::Antialiasing);
     drawPowerClock(p, side, 0.36, Qt::white, kAccentOrange);
     return image;
+}
+
+namespace {
+
+// A square's stored pixels, read in place from the program's resources; a null image where
+// the resource is missing or not what its name promises.
+QImage storedSquare(const QString& path, int side, QImage::Format format) {
+    const QResource stored(path);
+    const qsizetype bytesPerLine = qsizetype(side) * 4;
+    if (!stored.isValid() || stored.compressionAlgorithm() != QResource::NoCompression ||
+        stored.size() != bytesPerLine * side)
+        return {};
+    return QImage(stored.data(), side, side, bytesPerLine, format);
+}
+
+} // namespace
+
+QImage windowIcon() {
+    QImage stored = storedSquare(QStringLiteral(":/artwork/window-icon.argb"), kWindowIconSide,
+                                 kWindowIconFormat);
+    if (stored.isNull())
+        return programIcon(kWindowIconSide).convertToFormat(kWindowIconFormat);
+    return stored;
+}
+
+QImage titleLogo() {
+    QImage stored =
+        storedSquare(QStringLiteral(":/artwork/title-logo.argb"), kTitleLogoSide, kTitleLogoFormat);
+    if (stored.isNull())
+        return logoImage(kTitleLogoSide).convertToFormat(kTitleLogoFormat);
+    return stored;
 }
 
 } // namespace qz

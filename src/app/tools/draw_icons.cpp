@@ -3,6 +3,8 @@
 //                                           for the program's icon resource
 //   qz_draw_icons <theme folder> <side>...  one PNG a size in the icon theme's layout,
 //                                           <folder>/<side>x<side>/apps/qzscheduler.png
+//   qz_draw_icons --window-artwork <folder> the window's icon and title-bar logo as bare
+//                                           pixels, for the program's own resources
 // Each size is drawn anew rather than scaled, so the small ones stay sharp.
 #include "app/artwork.h"
 #include "app/tools/icon_file.h"
@@ -33,6 +35,24 @@ bool writeThemeIcon(const QDir& theme, const char* sideText) {
            qz::programIcon(side).save(theme.filePath(folder + QStringLiteral("/qzscheduler.png")));
 }
 
+// The pixels exactly as the window takes them (qz::windowIcon(), qz::titleLogo()).
+bool writePixels(const QString& path, const QImage& image) {
+    QFile file(path);
+    const auto size = static_cast<qint64>(image.sizeInBytes());
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(image.constBits()), size) == size &&
+           file.flush();
+}
+
+bool writeWindowArtwork(const QDir& folder) {
+    return folder.mkpath(QStringLiteral(".")) &&
+           writePixels(
+               folder.filePath(QStringLiteral("window-icon.argb")),
+               qz::programIcon(qz::kWindowIconSide).convertToFormat(qz::kWindowIconFormat)) &&
+           writePixels(folder.filePath(QStringLiteral("title-logo.argb")),
+                       qz::logoImage(qz::kTitleLogoSide).convertToFormat(qz::kTitleLogoFormat));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -44,8 +64,15 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "qz_draw_icons: cannot write %s\n", argv[1]);
         return 1;
     }
+    if (argc == 3 && QByteArray(argv[1]) == "--window-artwork") {
+        if (writeWindowArtwork(QDir(QString::fromLocal8Bit(argv[2]))))
+            return 0;
+        std::fprintf(stderr, "qz_draw_icons: cannot write the window artwork into %s\n", argv[2]);
+        return 1;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: qz_draw_icons FILE.ico | <theme folder> <side>...\n");
+        std::fprintf(stderr, "usage: qz_draw_icons FILE.ico | <theme folder> <side>... | "
+                             "--window-artwork <folder>\n");
         return 2;
     }
     const QDir theme(QString::fromLocal8Bit(argv[1]));
