@@ -1,33 +1,119 @@
 #include "settings/ini_registry.h"
 
+#include "settings/file_identity.h"
 #include "settings/settings_keys.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace qz {
 
+enum class IniState { Ok, Corrupt, Unreadable, Failed };
+
+// What one parse of the file found. Each parse reads a private snapshot of the file afresh:
+// QSettings shares one parse per path within a process and reports a format error only to
+// the first object that parsed it, so a second open would take a corrupt file for a good one
+// and a save would then rewrite it from the fragments it understood.
+struct IniParse {
+    IniState state = IniState::Failed;
+    QHash<QString, QVariant> values;
+    // The state of the file the values were read from, set only when it proves them current
+    // for as long as the file keeps it.
+    std::optional<FileIdentity> identity;
+
+    bool current(const QString& fileName) const {
+        return identity && FileIdentity::ofPath(fileName, true) == identity;
+    }
+};
+
+// The parse the next open may take over.
+struct IniParseCache {
+    QString fileName;
+    std::shared_ptr<const IniParse> parse;
+};
+
 namespace {
 
-// One open of the settings file. Reads come from a private snapshot of the file parsed
-// afresh: QSettings shares one parse per path within a process and reports a format error
-// only to the first object that parsed it, so a second open would take a corrupt file for a
-// good one and a save would then rewrite it from the fragments it understood.
+std::shared_ptr<const IniParse> parseFile(const QString& fileName) {
+    auto parse = std::make_shared<IniParse>();
+    const timespec started = currentWallTime();
+    const QFileInfo info(fileName);
+    if (!info.exists() && !info.isSymLink()) {
+        parse->state = IniState::Ok; // a missing file is an empty key
+        return parse;
+    }
+    QFile file(fileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        parse->state = IniState::Unreadable;
+        return parse;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        parse->state = IniState::Unreadable;
+        return parse;
+    }
+    std::optional<FileIdentity> identity = FileIdentity::ofOpenFile(file.handle());
+    file.close();
+
+    QTemporaryFile snapshot;
+    std::unique_ptr<QSettings> reader;
+    if (snapshot.open() && snapshot.write(bytes) == bytes.size() && snapshot.flush()) {
+        snapshot.close();
+        reader = std::make_unique<QSettings>(snapshot.fileName(), QSettings::IniFormat);
+    } else {
+        // No temporary folder: the file itself, trusting a format error seen by the first
+        // reader only, and a parse that may be older than what was read.
+        reader = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
+        identity.reset();
+    }
+    switch (reader->status()) {
+    case QSettings::NoError:
+        parse->state = IniState::Ok;
+        break;
+    case QSettings::FormatError:
+        parse->state = IniState::Corrupt;
+        break;
+    case QSettings::AccessError:
+        parse->state = IniState::Unreadable;
+        return parse;
+    }
+    // The reader parsed it all when it was made; the values outlive it and the snapshot.
+    for (const QString& key : reader->allKeys())
+        parse->values.insert(key, reader->value(key));
+    if (identity && identity->settledBefore(started))
+        parse->identity = identity;
+    return parse;
+}
+
+// One open of the settings file.
 class IniKey : public RegistryKey {
 public:
-    explicit IniKey(QString fileName) : m_fileName(std::move(fileName)) { inspect(); }
+    IniKey(QString fileName, std::shared_ptr<IniParseCache> cache)
+        : m_fileName(std::move(fileName)), m_cache(std::move(cache)) {
+        if (m_cache->parse && m_cache->fileName == m_fileName &&
+            m_cache->parse->current(m_fileName)) {
+            m_parse = m_cache->parse;
+        } else {
+            m_parse = parseFile(m_fileName);
+            m_cache->fileName = m_fileName;
+            m_cache->parse = m_parse->identity ? m_parse : nullptr;
+        }
+        m_state = m_parse->state;
+    }
 
     RegistryRead read(std::string_view name) override {
-        if (m_state != State::Ok)
+        if (m_state != IniState::Ok)
             return {RegistryReadStatus::AccessFailure, {}};
         const QString key = QString::fromUtf8(name.data(), qsizetype(name.size()));
-        if (!m_reader || !m_reader->contains(key))
+        const auto found = m_parse->values.constFind(key);
+        if (found == m_parse->values.cend())
             return {RegistryReadStatus::Missing, {}};
-        const QVariant value = m_reader->value(key);
+        const QVariant& value = *found;
         if (value.typeId() != QMetaType::QString)
             return {RegistryReadStatus::OtherType, {}};
         QString text = value.toString();
@@ -44,6 +130,10 @@ public:
     // One replacement of the file for the whole record, so a kill or a full disk never
     // leaves half of a save behind.
     bool writeTexts(const std::vector<NamedText>& values) override {
+        // A save that repeats a file still as it was parsed needs no writer, whose own parse
+        // of the file would cost a read.
+        if (!m_writer && m_state == IniState::Ok && holds(values) && m_parse->current(m_fileName))
+            return true;
         if (!prepareWrite())
             return false;
         bool changed = false;
@@ -69,59 +159,32 @@ public:
     }
 
 private:
-    enum class State { Ok, Corrupt, Unreadable, Failed };
-
-    void inspect() {
-        const QFileInfo info(m_fileName);
-        if (!info.exists() && !info.isSymLink()) {
-            m_state = State::Ok; // a missing file is an empty key
-            return;
+    bool holds(const std::vector<NamedText>& values) const {
+        for (const NamedText& v : values) {
+            const auto found = m_parse->values.constFind(
+                QString::fromUtf8(v.name.data(), qsizetype(v.name.size())));
+            if (found == m_parse->values.cend() || found->typeId() != QMetaType::QString ||
+                found->toString() != QString::fromStdString(v.text))
+                return false;
         }
-        QFile file(m_fileName);
-        if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-            m_state = State::Unreadable;
-            return;
-        }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            m_state = State::Unreadable;
-            return;
-        }
-        if (m_snapshot.open() && m_snapshot.write(bytes) == bytes.size() && m_snapshot.flush()) {
-            m_snapshot.close();
-            m_reader = std::make_unique<QSettings>(m_snapshot.fileName(), QSettings::IniFormat);
-        } else {
-            // No temporary folder: the file itself, trusting a format error seen by the first
-            // reader only.
-            m_reader = std::make_unique<QSettings>(m_fileName, QSettings::IniFormat);
-        }
-        switch (m_reader->status()) {
-        case QSettings::NoError:
-            m_state = State::Ok;
-            break;
-        case QSettings::FormatError:
-            m_state = State::Corrupt;
-            break;
-        case QSettings::AccessError:
-            m_state = State::Unreadable;
-            break;
-        }
+        return true;
     }
 
     bool prepareWrite() {
         switch (m_state) {
-        case State::Ok:
+        case IniState::Ok:
             break;
-        case State::Corrupt:
+        case IniState::Corrupt:
             // Keep the unparseable file beside the new one rather than overwrite it.
+            m_cache->parse.reset();
             if (!moveCorruptFileAside()) {
-                m_state = State::Failed;
+                m_state = IniState::Failed;
                 return false;
             }
-            m_state = State::Ok;
+            m_state = IniState::Ok;
             break;
-        case State::Unreadable: // replacing it would lose whatever it holds
-        case State::Failed:
+        case IniState::Unreadable: // replacing it would lose whatever it holds
+        case IniState::Failed:
             return false;
         }
         if (!m_writer) {
@@ -130,11 +193,11 @@ private:
             // Never a half-written settings file: a sync that cannot go through a temporary
             // file in the same folder fails instead of writing in place.
             m_writer->setAtomicSyncRequired(true);
-            // The file was judged by the fresh parse of the snapshot. The writer's own parse
+            // The file was judged by the fresh parse of its snapshot. The writer's own parse
             // may still see a format error (a line cut short), which the next open would no
             // longer report; that file is rewritten from what was read, not refused once.
             if (m_writer->status() == QSettings::AccessError) {
-                m_state = State::Failed;
+                m_state = IniState::Failed;
                 return false;
             }
         }
@@ -164,25 +227,31 @@ private:
     }
 
     bool commit() {
+        m_cache->parse.reset();
         m_writer->sync();
         // A format error is the parse's (see prepareWrite); only an access error is the write's.
         if (m_writer->status() == QSettings::AccessError) {
-            m_state = State::Failed;
+            m_state = IniState::Failed;
             return false;
         }
         return true;
     }
 
     QString m_fileName;
-    State m_state = State::Failed;
-    QTemporaryFile m_snapshot;
-    std::unique_ptr<QSettings> m_reader;
+    std::shared_ptr<IniParseCache> m_cache;
+    std::shared_ptr<const IniParse> m_parse;
+    IniState m_state = IniState::Failed;
     std::unique_ptr<QSettings> m_writer;
 };
 
 } // namespace
 
-IniRegistry::IniRegistry(QString fileName) : m_fileName(std::move(fileName)) {}
+IniRegistry::IniRegistry() : m_cache(std::make_shared<IniParseCache>()) {}
+
+IniRegistry::IniRegistry(QString fileName)
+    : m_fileName(std::move(fileName)), m_cache(std::make_shared<IniParseCache>()) {}
+
+IniRegistry::~IniRegistry() = default;
 
 QString IniRegistry::userFileName() {
     // QSettings' own user path for IniFormat on this platform, looked up at every call.
@@ -193,7 +262,7 @@ QString IniRegistry::userFileName() {
 std::unique_ptr<RegistryKey> IniRegistry::openKey(const std::vector<std::string>& levels) {
     if (levels != settings_keys::kSettingsKeyLevels)
         return nullptr;
-    return std::make_unique<IniKey>(m_fileName.isEmpty() ? userFileName() : m_fileName);
+    return std::make_unique<IniKey>(m_fileName.isEmpty() ? userFileName() : m_fileName, m_cache);
 }
 
 } // namespace qz

@@ -87,20 +87,33 @@ QString XdgRunAtStartup::desktopEntryText(const QString& path) {
 }
 
 void XdgRunAtStartup::registerEntry(const std::string& path) {
+    const QByteArray text = desktopEntryText(QString::fromStdString(path)).toUtf8();
+    const QString fileName = entryFileName();
+    // A start confirms the entry more than once; one read is enough while the file provably
+    // stays as it was then.
+    if (m_confirmed && m_confirmed->fileName == fileName && m_confirmed->text == text &&
+        FileIdentity::ofPath(fileName, false) == m_confirmed->identity)
+        return;
+    m_confirmed.reset();
+
     const QString dir = autostartDir();
     if (!QDir().mkpath(dir))
         throw RunAtStartupError("Failed to create key " + dir.toStdString());
 
-    const QByteArray text = desktopEntryText(QString::fromStdString(path)).toUtf8();
     // Every start confirms the entry; one that already says so is left alone rather than
     // replaced and waited for on the disk.
-    const QFileInfo info(entryFileName());
+    const timespec started = currentWallTime();
+    const QFileInfo info(fileName);
     if (info.isFile() && !info.isSymLink() && info.size() == text.size()) {
-        QFile current(info.filePath());
-        if (current.open(QIODevice::ReadOnly) && current.readAll() == text)
+        QFile current(fileName);
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == text) {
+            const std::optional<FileIdentity> read = FileIdentity::ofOpenFile(current.handle());
+            if (read && read->settledBefore(started))
+                m_confirmed = Confirmed{fileName, text, *read};
             return;
+        }
     }
-    QSaveFile file(entryFileName());
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw RunAtStartupError(std::string("Failed to set data for '") + kRunAtStartupName + "'");
 }
@@ -108,6 +121,7 @@ void XdgRunAtStartup::registerEntry(const std::string& path) {
 bool XdgRunAtStartup::unregisterEntry(const std::string& path) noexcept {
     if (path.empty())
         return false;
+    m_confirmed.reset();
     try {
         const QString fileName = entryFileName();
         // A dangling symlink counts as an entry too: remove it whatever it points at.

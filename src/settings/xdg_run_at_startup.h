@@ -1,8 +1,12 @@
 #pragma once
 
+#include "settings/file_identity.h"
 #include "settings/run_at_startup.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace qz {
 
@@ -32,7 +36,15 @@ public:
     static QString entryString(const QString& value);
 
 private:
+    // The entry as last read and found to say what it should, while that proves it unchanged.
+    struct Confirmed {
+        QString fileName;
+        QByteArray text;
+        FileIdentity identity;
+    };
+
     QString m_autostartDir;
+    std::optional<Confirmed> m_confirmed;
 };
 
 } // namespace qz

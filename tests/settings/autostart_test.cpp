@@ -130,6 +130,29 @@ TEST_F(Autostart, AnEntryThatAlreadySaysSoIsNotWrittenAgain) {
     EXPECT_THROW(entry.registerEntry("/opt/moved/qzscheduler"), RunAtStartupError);
 }
 
+// A start confirms the entry more than once: it is read once while it stays as it was, and a
+// change from outside, even in place with its times put back, is still repaired.
+TEST_F(Autostart, ConfirmedEntryIsReadAgainOnlyOnceChanged) {
+    // A long path makes the entry's reads stand out from the count's own.
+    const std::string path = "/opt/" + std::string(4000, 'q') + "/qzscheduler";
+    entry.registerEntry(path);
+    const QByteArray written = readAll(home.entryFile());
+    waitUntilSettled();
+    entry.registerEntry(path); // read and found as it should be
+
+    const qint64 before = bytesReadByThisThread();
+    if (before < 0)
+        GTEST_SKIP() << "no read count for this thread";
+    entry.registerEntry(path);
+    EXPECT_LT(bytesReadByThisThread() - before, written.size() / 4);
+
+    QByteArray changed = written;
+    changed.replace("/qzscheduler", "/qzscheduleR");
+    ASSERT_TRUE(rewriteKeepingTimes(home.entryFile(), changed));
+    entry.registerEntry(path);
+    EXPECT_EQ(readAll(home.entryFile()), written);
+}
+
 TEST_F(Autostart, RefusedReplacementKeepsTheOldEntryWhole) {
     entry.registerEntry("/opt/qz/qzscheduler");
     const QByteArray before = readAll(home.entryFile());

@@ -2,6 +2,7 @@
 
 #include "fake_harness.h"
 #include "linux_harness.h"
+#include "settings/file_identity.h"
 #include "settings/ini_registry.h"
 #include "settings/settings_keys.h"
 #include "settings/user_settings.h"
@@ -12,6 +13,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
 
 #include <unistd.h>
 
@@ -143,6 +147,101 @@ TEST_F(IniStore, UnreadableFileFailsTheLoadAndIsNeverReplaced) {
         EXPECT_EQ(readAll(home.settingsFile()), stored);
     }
     EXPECT_EQ(home.runEntry(), std::nullopt);
+}
+
+// A start opens the file several times; while it stays as it was, only the first open reads
+// it, and a save that repeats it neither reads nor writes it.
+TEST_F(IniStore, UnchangedFileIsReadOnceAcrossOpens) {
+    const QByteArray padding(64 * 1024, 'x');
+    ASSERT_TRUE(writeAll(home.settingsFile(), "[General]\ngorev=lock\npad=" + padding + "\n"));
+    waitUntilSettled();
+    const std::optional<FileIdentity> written = FileIdentity::ofPath(home.settingsFile(), true);
+
+    IniRegistry registry;
+    const qint64 start = bytesReadByThisThread();
+    if (start < 0)
+        GTEST_SKIP() << "no read count for this thread";
+    auto first = registry.openKey(settings_keys::kSettingsKeyLevels);
+    const qint64 firstOpen = bytesReadByThisThread();
+    EXPECT_GE(firstOpen - start, padding.size());
+    first.reset();
+
+    auto second = registry.openKey(settings_keys::kSettingsKeyLevels);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->read("gorev").text, "lock");
+    EXPECT_EQ(second->read("pad").text, padding.toStdString());
+    EXPECT_TRUE(second->writeTexts({{"gorev", "lock"}}));
+    EXPECT_LT(bytesReadByThisThread() - firstOpen, padding.size() / 4);
+    EXPECT_EQ(FileIdentity::ofPath(home.settingsFile(), true), written);
+
+    // Two keys of the one parse: once the first has changed the file, a save of the second
+    // that repeats the parse is no repeat of the file, and goes through.
+    auto third = registry.openKey(settings_keys::kSettingsKeyLevels);
+    EXPECT_TRUE(second->writeTexts({{"gorev", "restart"}}));
+    EXPECT_TRUE(third->writeTexts({{"gorev", "lock"}}));
+    second.reset();
+    third.reset();
+    EXPECT_EQ(home.storedText("gorev"), "lock");
+    EXPECT_EQ(registry.openKey(settings_keys::kSettingsKeyLevels)->read("gorev").text, "lock");
+}
+
+// Whatever happens to the file between two opens of one registry, the second open sees it, even
+// a rewrite of the same size with the times put back.
+TEST_F(IniStore, ChangeFromOutsideBetweenOpensIsSeen) {
+    using Change = bool (*)(const QString& file);
+    const Change rewrite = [](const QString& f) {
+        return rewriteKeepingTimes(f, "[General]\ndil=2\n");
+    };
+    const Change replace = [](const QString& f) {
+        return writeAll(f + ".new", "[General]\ndil=2\n") &&
+               std::rename(QFile::encodeName(f + ".new").constData(),
+                           QFile::encodeName(f).constData()) == 0;
+    };
+    const Change corrupt = [](const QString& f) {
+        return rewriteKeepingTimes(f, "[General\ndil=2\n\n");
+    };
+    const Change remove = [](const QString& f) { return QFile::remove(f); };
+    const Change folder = [](const QString& f) { return QFile::remove(f) && QDir().mkpath(f); };
+    const QByteArray good("[General]\ndil=1\n"); // as long as each rewrite
+
+    const struct {
+        const char* name;
+        Change change;
+        RegistryReadStatus status; // of dil at the next open
+        const char* text;
+        bool saved; // a save of dil=1 after it went through
+        const char* keptAside;
+    } cases[] = {
+        {"rewritten in place", rewrite, RegistryReadStatus::Text, "2", true, ""},
+        {"replaced", replace, RegistryReadStatus::Text, "2", true, ""},
+        {"corrupted in place", corrupt, RegistryReadStatus::AccessFailure, "", true,
+         "[General\ndil=2\n\n"},
+        {"removed", remove, RegistryReadStatus::Missing, "", true, ""},
+        {"replaced by a folder", folder, RegistryReadStatus::AccessFailure, "", false, ""},
+    };
+    const auto fileOf = [&](int i) { return home.root() + QStringLiteral("/case-%1.ini").arg(i); };
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        ASSERT_TRUE(writeAll(fileOf(i), good));
+    waitUntilSettled();
+
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString file = fileOf(i);
+        IniRegistry registry(file);
+        EXPECT_EQ(registry.openKey(settings_keys::kSettingsKeyLevels)->read("dil").text, "1");
+        ASSERT_TRUE(c.change(file));
+
+        auto key = registry.openKey(settings_keys::kSettingsKeyLevels);
+        const RegistryRead read = key->read("dil");
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.text, c.text);
+        EXPECT_EQ(key->writeTexts({{"dil", "1"}}), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(readAll(file), good);
+        }
+        EXPECT_EQ(readAll(file + QStringLiteral(".corrupt")), c.keptAside);
+    }
 }
 
 TEST_F(IniStore, UnwritableFolderStartsLikeAFirstStartAndSavesNothing) {

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QThread>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qz::test {
@@ -115,6 +117,34 @@ std::string LinuxHarness::executablePath(const std::string& folder) {
     return (root() + QLatin1Char('/') + QString::fromStdString(folder) +
             QStringLiteral("/qz scheduler"))
         .toStdString();
+}
+
+void waitUntilSettled() {
+    QThread::msleep(1100);
+}
+
+bool rewriteKeepingTimes(const QString& fileName, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0)
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+}
+
+qint64 bytesReadByThisThread() {
+    QFile io(QStringLiteral("/proc/thread-self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 std::optional<std::string> programOfEntry(const QString& entryText) {

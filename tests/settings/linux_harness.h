@@ -47,6 +47,17 @@ private:
     int m_readbacks = 0;
 };
 
+// Waits until the files written so far lie far enough back for the stores to trust that a
+// later change shows in their times (see FileIdentity::settledBefore).
+void waitUntilSettled();
+
+// Writes bytes over the file in place (the same inode), then puts its access and write times
+// back as they were: only its change time tells of the rewrite.
+bool rewriteKeepingTimes(const QString& fileName, const QByteArray& bytes);
+
+// Bytes this thread has read so far, by the kernel's count; -1 where it is not told.
+qint64 bytesReadByThisThread();
+
 // The program an autostart entry's Exec line starts, decoded the way a desktop reads it:
 // the entry's string escapes first, then %% and the shell-like quoting of the argument.
 std::optional<std::string> programOfEntry(const QString& entryText);
