@@ -59,6 +59,9 @@ public:
     // The open list; null while none is open.
     QMenu* popupList() const { return m_list; }
 
+    // Shown, the box makes its line edit first, so that it shows with the box.
+    void setVisible(bool visible) override;
+
 Q_SIGNALS:
     void OnChange();
 
@@ -67,7 +70,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void setVisible(bool visible) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
