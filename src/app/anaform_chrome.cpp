@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -71,7 +70,7 @@ void TAnaform::connectHandlers() {
     for (QWidget* field : m_workFields) {
         field->installEventFilter(this);
         if (auto* box = qobject_cast<TqzEditComboBox*>(field))
-            box->lineEdit()->installEventFilter(this); // the clicks into its text land there
+            box->installEditorEventFilter(this); // the clicks into its text land there
     }
 }
 

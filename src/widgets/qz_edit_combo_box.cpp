@@ -3,34 +3,91 @@
 #include "widgets/popup_list.h"
 #include "widgets/qz_style.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 
+#include <utility>
+
+// With a screen reader at work the line edit is made at once: readers walk the hidden fields
+// too, and the stock combo interface reads the text, and finds its second child, there.
+class TqzEditComboBox::ReaderWatch : public QAccessible::ActivationObserver {
+public:
+    explicit ReaderWatch(TqzEditComboBox* box) : m_box(box) {
+        QAccessible::installActivationObserver(this);
+    }
+    ~ReaderWatch() override { QAccessible::removeActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override {
+        if (active)
+            m_box->makeEditor();
+    }
+
+private:
+    TqzEditComboBox* m_box;
+};
+
 TqzEditComboBox::TqzEditComboBox(QWidget* parent) : QComboBox(parent) {
-    setEditable(true);
     // What the user types is the value; it never becomes an entry of the list.
     setInsertPolicy(QComboBox::NoInsert);
-    setCompleter(nullptr);
     setAttribute(Qt::WA_Hover);
     QFont face(QStringLiteral("Tahoma"));
     face.setPixelSize(qz::scaled(13, this));
     setFont(face);
+    if (QAccessible::isActive())
+        makeEditor();
+    else
+        m_readerWatch = std::make_unique<ReaderWatch>(this);
+}
+
+TqzEditComboBox::~TqzEditComboBox() = default;
+
+void TqzEditComboBox::makeEditor() {
+    if (QComboBox::lineEdit())
+        return;
+    setEditable(true);
+    setCompleter(nullptr);
     // The box is drawn here; the line edit only writes the text into it.
-    QLineEdit* edit = lineEdit();
+    QLineEdit* edit = QComboBox::lineEdit();
     QPalette clear = edit->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
     edit->setPalette(clear);
     edit->setAutoFillBackground(false);
     // The text starts where the other fields' texts start, clear of the rounded corner.
     edit->setTextMargins(qz::scaled(2, this), 0, 0, 0);
+    edit->setText(std::exchange(m_text, QString())); // the same text: no OnChange
     connect(this, &QComboBox::editTextChanged, this, &TqzEditComboBox::OnChange);
+    for (const QPointer<QObject>& filter : std::exchange(m_editorFilters, {})) {
+        if (filter)
+            edit->installEventFilter(filter);
+    }
+}
+
+QLineEdit* TqzEditComboBox::lineEdit() {
+    makeEditor();
+    return QComboBox::lineEdit();
+}
+
+void TqzEditComboBox::installEditorEventFilter(QObject* filter) {
+    if (QLineEdit* edit = QComboBox::lineEdit())
+        edit->installEventFilter(filter);
+    else
+        m_editorFilters.append(filter);
+}
+
+QString TqzEditComboBox::text() const {
+    return QComboBox::lineEdit() ? currentText() : m_text;
 }
 
 void TqzEditComboBox::setText(const QString& text) {
-    setEditText(text);
+    if (QComboBox::lineEdit()) {
+        setEditText(text);
+    } else if (text != m_text) {
+        m_text = text;
+        Q_EMIT OnChange();
+    }
 }
 
 void TqzEditComboBox::setSource(Source source) {
@@ -44,6 +101,7 @@ void TqzEditComboBox::showPopup() {
     const QList<Suggestion> suggestions = m_source();
     if (suggestions.isEmpty())
         return;
+    makeEditor(); // the chosen value is written into it, selected
     QStringList captions;
     int current = -1;
     for (const Suggestion& s : suggestions) {
@@ -53,7 +111,7 @@ void TqzEditComboBox::showPopup() {
     }
     m_list = qz::popUpList(this, captions, current, [this, suggestions](int i) {
         setText(suggestions.at(i).value);
-        lineEdit()->selectAll();
+        QComboBox::lineEdit()->selectAll();
     });
     update();
     connect(m_list, &QMenu::aboutToHide, this, [this] { update(); });
@@ -99,4 +157,26 @@ void TqzEditComboBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         update();
     QComboBox::changeEvent(event);
+}
+
+void TqzEditComboBox::setVisible(bool visible) {
+    // Made before the base class shows the children, so the line edit shows with the box.
+    if (visible)
+        makeEditor();
+    QComboBox::setVisible(visible);
+}
+
+void TqzEditComboBox::keyPressEvent(QKeyEvent* event) {
+    makeEditor();
+    QComboBox::keyPressEvent(event);
+}
+
+void TqzEditComboBox::inputMethodEvent(QInputMethodEvent* event) {
+    makeEditor();
+    QComboBox::inputMethodEvent(event);
+}
+
+void TqzEditComboBox::focusInEvent(QFocusEvent* event) {
+    makeEditor();
+    QComboBox::focusInEvent(event);
 }

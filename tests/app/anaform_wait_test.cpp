@@ -9,8 +9,10 @@
 #include "widgets/qz_label.h"
 #include "widgets/qz_number_edit.h"
 #include "widgets/qz_radio_button.h"
+#include "widgets/qz_split_view.h"
 #include "widgets/qz_time_edit.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -260,6 +262,29 @@ TEST_F(WaitRowTest, WithoutAWayToListProgramsThereIsNoList) {
     EXPECT_FALSE(box->hasSource());
     box->showPopup();
     EXPECT_EQ(box->popupList(), nullptr);
+}
+
+// The program field is hidden until its trigger is chosen: its line edit (and the default
+// font it lays text out in) waits until then, and clicks into its text still close the
+// settings panel as clicks on the window's other controls do.
+TEST_F(WaitRowTest, ProgramFieldMakesItsLineEditWhenShownAndItsTextClosesThePanel) {
+    start();
+    auto* box = child<TqzEditComboBox>("cmbProgram");
+    const QString text = box->text();
+    EXPECT_EQ(box->findChild<QLineEdit*>(), nullptr);
+
+    choose(TriggerMode::ProgramEnds);
+    auto* edit = box->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), text);
+
+    auto* panel = child<TqzSplitView>("qzSplitView1");
+    panel->setAnimation(false);
+    window->btnUpdateClick();
+    ASSERT_TRUE(panel->opened());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_FALSE(panel->opened());
 }
 
 struct ReadingCase {

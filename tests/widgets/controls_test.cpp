@@ -12,12 +12,14 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -247,6 +249,72 @@ TEST(EditComboBox, AsksItsSourceAtEachOpeningAndWritesTheChosenValue) {
     box.showPopup();
     EXPECT_EQ(asked, 3);
     EXPECT_TRUE(box.popupList() == nullptr || !box.popupList()->isVisible());
+}
+
+// Counts the mouse releases a watched object sees.
+struct ReleaseCounter : QObject {
+    int releases = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        releases += event->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
+
+struct FirstUseCase {
+    const char* name;
+    std::function<void(TqzEditComboBox&)> use;
+};
+
+// The line edit waits for the first use; until then the box keeps its text, tells each
+// change and hands the text over unchanged.
+TEST(EditComboBox, MakesItsLineEditAtFirstUseWithTheTextItKept) {
+    const FirstUseCase cases[] = {
+        {"shown", [](TqzEditComboBox& box) { box.show(); }},
+        {"list opened",
+         [](TqzEditComboBox& box) {
+             box.setSource([] { return QList<TqzEditComboBox::Suggestion>{{"vlc", "vlc"}}; });
+             box.showPopup();
+             box.hidePopup();
+         }},
+        {"key", [](TqzEditComboBox& box) { QTest::keyClick(&box, Qt::Key_End); }},
+        {"focus",
+         [](TqzEditComboBox& box) {
+             QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+             QApplication::sendEvent(&box, &in);
+         }},
+        {"asked for", [](TqzEditComboBox& box) { box.lineEdit(); }},
+    };
+    for (const FirstUseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TqzEditComboBox box;
+        ReleaseCounter watcher;
+        auto gone = std::make_unique<QObject>();
+        box.installEditorEventFilter(&watcher);
+        box.installEditorEventFilter(gone.get());
+        gone.reset(); // a watcher deleted before the line edit is made is left out
+        QSignalSpy changes(&box, &TqzEditComboBox::OnChange);
+        box.setText("firefox");
+        box.setText("firefox");
+        box.setProperty("Text", "make");
+        EXPECT_EQ(box.property("Text").toString(), "make");
+        EXPECT_EQ(changes.count(), 2); // only real changes
+        EXPECT_EQ(box.findChild<QLineEdit*>(), nullptr);
+
+        c.use(box);
+        auto* edit = box.findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "make");
+        EXPECT_EQ(box.text(), "make");
+        EXPECT_EQ(changes.count(), 2); // handing the text over is no change
+        release(edit, {2, 2});
+        EXPECT_EQ(watcher.releases, 1);
+
+        box.setText("gedit");
+        EXPECT_EQ(edit->text(), "gedit");
+        EXPECT_EQ(changes.count(), 3);
+        box.setText("gedit");
+        EXPECT_EQ(changes.count(), 3);
+    }
 }
 
 TEST(Label, SizesItselfToItsTextBlanksIncluded) {
