@@ -49,6 +49,9 @@ void TqzEditComboBox::makeEditor() {
         return;
     setEditable(true);
     setCompleter(nullptr);
+    // The face change the base class has not seen yet (see changeEvent).
+    QEvent fontChange(QEvent::FontChange);
+    QComboBox::changeEvent(&fontChange);
     // The box is drawn here; the line edit only writes the text into it.
     QLineEdit* edit = QComboBox::lineEdit();
     QPalette clear = edit->palette();
@@ -156,6 +159,12 @@ void TqzEditComboBox::leaveEvent(QEvent* event) {
 void TqzEditComboBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         update();
+    // Until the editor is made a new face is only kept: the base class would build its own
+    // list for it, a list this box never shows. makeEditor() hands the face on.
+    if (event->type() == QEvent::FontChange && !QComboBox::lineEdit()) {
+        QWidget::changeEvent(event);
+        return;
+    }
     QComboBox::changeEvent(event);
 }
 

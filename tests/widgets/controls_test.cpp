@@ -10,6 +10,7 @@
 #include "widgets/qz_radio_button.h"
 #include "widgets/qz_style.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -299,10 +300,14 @@ TEST(EditComboBox, MakesItsLineEditAtFirstUseWithTheTextItKept) {
         EXPECT_EQ(box.property("Text").toString(), "make");
         EXPECT_EQ(changes.count(), 2); // only real changes
         EXPECT_EQ(box.findChild<QLineEdit*>(), nullptr);
+        // Nor the base class's own list, which a new face would otherwise build.
+        box.setFont(QFont(QStringLiteral("Tahoma"), 9));
+        EXPECT_EQ(box.findChild<QAbstractItemView*>(), nullptr);
 
         c.use(box);
         auto* edit = box.findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->font().pointSize(), 9); // the face kept meanwhile reached the editor
         EXPECT_EQ(edit->text(), "make");
         EXPECT_EQ(box.text(), "make");
         EXPECT_EQ(changes.count(), 2); // handing the text over is no change
