@@ -66,7 +66,9 @@ protected:
         QObject context;
         askBlockers(action, &context, [&](const BlockerAnswer& a) { answer = a; });
         EXPECT_FALSE(answer) << "answered before the question returned";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+        // The question's own time limit, and a margin: a loaded machine's mock may take
+        // seconds to build a long answer, and the answer or the limit's error comes by then.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kListTimeoutMs + 5000));
         return answer.value_or(BlockerAnswer{{}, QStringLiteral("no answer")});
     }
 
